@@ -1,0 +1,21 @@
+#pragma once
+
+#include "runtime/runtimeport.h"
+
+class QWidget;
+
+namespace setkovid {
+
+// The message box and the end of the program, as Qt gives them.
+class QtRuntime final : public RuntimePort {
+public:
+    explicit QtRuntime(QWidget *window) : m_window(window) { }
+
+    void MsgBox(std::string_view prompt, int buttons, std::string_view title) override;
+    void EndProgram() override;
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace setkovid
