@@ -1,0 +1,168 @@
+// The conversions decide what a pupil's typing means: a wrong value here is
+// a dot in the wrong place, a refused text a message the pupil cannot explain.
+
+#include "runtime/colour.h"
+#include "runtime/conversion.h"
+#include "runtime/count.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace setkovid;
+
+namespace {
+
+struct Accepted {
+    const char *tag;
+    std::string text;
+    double value;
+};
+
+class AcceptedNumber : public ::testing::TestWithParam<Accepted> { };
+
+TEST_P(AcceptedNumber, ConvertsToItsValue)
+{
+    const NumberText n = TextToDouble(GetParam().text);
+    ASSERT_EQ(n.kind, NumberText::Kind::Number) << GetParam().text;
+    EXPECT_DOUBLE_EQ(n.value, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AcceptedNumber, ::testing::Values(
+    Accepted{"whole", "5", 5},
+    Accepted{"negative", "-7", -7},
+    Accepted{"plus_sign", "+3", 3},
+    Accepted{"minus_sign_u2212", "\u22124", -4},
+    Accepted{"comma_separator", "3,5", 3.5},
+    Accepted{"point_separator", "3.5", 3.5},
+    Accepted{"no_whole_part", ".5", 0.5},
+    Accepted{"no_fraction_after_point", "5.", 5},
+    Accepted{"comma_no_whole_part", "-,25", -0.25},
+    Accepted{"leading_zeros", "007", 7},
+    Accepted{"blanks_around", " \t8 ", 8},
+    Accepted{"no_break_spaces_around", "\u00A0\u202F-2\u00A0", -2},
+    Accepted{"exponent", "1e1", 10},
+    Accepted{"exponent_negative_comma", "25,0E-1", 2.5},
+    Accepted{"exponent_plus", "0.8e+1", 8},
+    Accepted{"beyond_double_precision_is_the_bound", "8,0000000000000000000001", 8},
+    Accepted{"underflow_is_zero", "1e-400", 0},
+    Accepted{"huge_negative_exponent", "5e-99999999999999999999", 0},
+    Accepted{"zero_with_huge_exponent", "0e99999999999", 0},
+    Accepted{"minus_zero", " \u22120 ", 0}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+struct Refused {
+    const char *tag;
+    std::string text;
+    NumberText::Kind kind;
+};
+
+class RefusedNumber : public ::testing::TestWithParam<Refused> { };
+
+TEST_P(RefusedNumber, IsNotTakenForAValue)
+{
+    EXPECT_EQ(TextToDouble(GetParam().text).kind, GetParam().kind) << GetParam().text;
+}
+
+constexpr auto NaN = NumberText::Kind::NotANumber;
+constexpr auto Far = NumberText::Kind::OutOfRange;
+
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedNumber, ::testing::Values(
+    Refused{"empty", "", NaN},
+    Refused{"blanks_only", "   ", NaN},
+    Refused{"sign_only", "-", NaN},
+    Refused{"separator_only", ",", NaN},
+    Refused{"nan", "nan", NaN},
+    Refused{"inf", "inf", NaN},
+    Refused{"infinity_signed", "-Infinity", NaN},
+    Refused{"hexadecimal", "0x10", NaN},
+    Refused{"two_numbers", "1 2", NaN},
+    Refused{"two_separators", "1,2,3", NaN},
+    Refused{"point_and_comma", "1.2,3", NaN},
+    Refused{"letters", "пять", NaN},
+    Refused{"latin_letter_after", "5x", NaN},
+    Refused{"blank_after_sign", "- 5", NaN},
+    Refused{"two_signs", "+-5", NaN},
+    Refused{"exponent_without_digits", "1e", NaN},
+    Refused{"exponent_only", "e5", NaN},
+    Refused{"arabic_indic_digit", "\u0663", NaN},
+    Refused{"fullwidth_digit", "\uFF15", NaN},
+    Refused{"embedded_nul", std::string("5\0", 2), NaN},
+    Refused{"beyond_double", "1e999", Far},
+    Refused{"beyond_double_negative", "-1e400", Far},
+    Refused{"many_digits", std::string(400, '9'), Far}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+struct Rounding {
+    const char *tag;
+    std::string text;
+    int value;
+};
+
+class RoundsToInt16 : public ::testing::TestWithParam<Rounding> { };
+
+TEST_P(RoundsToInt16, HalvesGoToEven)
+{
+    const auto v = TextToInt16(GetParam().text);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(*v, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RoundsToInt16, ::testing::Values(
+    Rounding{"whole", "-6", -6},
+    Rounding{"half_down_to_even", "2,5", 2},
+    Rounding{"half_up_to_even", "3.5", 4},
+    Rounding{"negative_half_to_even", "-2.5", -2},
+    Rounding{"negative_half_away", "-7,5", -8},
+    Rounding{"below_half", "1.49", 1},
+    Rounding{"above_half", "-0.51", -1},
+    Rounding{"bound", "8", 8}),
+    [](const auto &info) { return std::string(info.param.tag); });
+
+TEST(TextToInt16, RefusesWhatHasNoSixteenBitValue)
+{
+    EXPECT_FALSE(TextToInt16("abc"));
+    EXPECT_FALSE(TextToInt16("32768"));
+    EXPECT_FALSE(TextToInt16("1e999"));
+    EXPECT_EQ(TextToInt16("-32768"), std::int16_t{-32768});
+}
+
+TEST(AnswerToSingle, UnsetIsZeroAndTextKeepsItsFraction)
+{
+    EXPECT_EQ(AnswerToSingle(std::nullopt), 0.0f);
+    EXPECT_EQ(AnswerToSingle(std::string("3,5")), 3.5f);
+    EXPECT_EQ(AnswerToSingle(std::string(" -0.25")), -0.25f);
+    EXPECT_FALSE(AnswerToSingle(std::string("x")));
+}
+
+TEST(CompareText, OnlyTheTextWithoutCharactersIsEmpty)
+{
+    EXPECT_EQ(CompareText("", ""), 0);
+    EXPECT_NE(CompareText(" ", ""), 0);
+    EXPECT_NE(CompareText(std::string("\0", 1), ""), 0);
+}
+
+// Unset must count as 0 everywhere, and a count that is pressed on and on
+// must never wrap round to a value that reopens a finished point.
+TEST(Count, UnsetCountsAsZeroAndTheSumSaturates)
+{
+    const Count unset;
+    EXPECT_TRUE(CountEquals(unset, 0));
+    EXPECT_FALSE(CountDiffers(unset, 0));
+    EXPECT_FALSE(CountExceeds(unset, 0));
+    EXPECT_TRUE(CountExceeds(unset, -1));
+    EXPECT_EQ(CountPlus(unset, 1), Count{1});
+    EXPECT_EQ(CountPlus(Count{41}, 1), Count{42});
+    EXPECT_EQ(CountPlus(Count{32767}, 1), Count{32767});
+}
+
+TEST(Colour, RedIsTheLowestByte)
+{
+    EXPECT_EQ(Rgb(255, 0, 0), 255u);
+    EXPECT_EQ(Rgb(0, 0, 255), 16711680u);
+    EXPECT_EQ(Rgb(40, 140, 40), 40u + 140u * 256u + 40u * 65536u);
+    EXPECT_EQ(GreenOf(Rgb(40, 140, 40)), 140);
+}
+
+} // namespace
