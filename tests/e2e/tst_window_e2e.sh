@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The real program in a real X server, driven as a pupil drives it: real
+# clicks, typing and keys, read back from the screen's pixels.
+# Usage: tst_window_e2e.sh PROGRAM SCENARIO
+APP=$1
+SCENARIO=$2
+source "$(dirname "$0")/xsession.sh"
+
+# Client pixels of the controls and of points on the pictures.
+START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
+MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175)
+RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0
+
+answer() { # answer X Y: types into both boxes, replacing what was there
+    click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
+    click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
+}
+windows_named() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null | wc -l; }
+
+window_as_the_desktop_sees_it() {
+    start_x openbox
+    start_app
+    xprop -id "$WID" _NET_WM_NAME | grep -q '"Сетковид"' || fail "title: $(xprop -id "$WID" _NET_WM_NAME)"
+    local info; info=$(xwininfo -id "$WID")
+    grep -q 'Absolute upper-left X: *19$' <<<"$info" || fail "x place: $info"
+    grep -q 'Absolute upper-left Y: *61$' <<<"$info" || fail "y place: $info"
+    grep -q 'Width: 706$' <<<"$info" && grep -q 'Height: 487$' <<<"$info" || fail "size: $info"
+    local hints; hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 706 by 487' <<<"$hints" && grep -q 'maximum size: 706 by 487' <<<"$hints" \
+        || fail "size hints: $hints"
+    xprop -id "$WID" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x26, 0x1e, 0x0, 0x0' \
+        || fail "decoration hints: $(xprop -id "$WID" _MOTIF_WM_HINTS)"
+    xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "no 48 x 48 icon"
+    xdotool windowsize "$WID" 900 650 || true
+    sleep 0.3
+    xwininfo -id "$WID" | grep -q 'Width: 706$' || fail "the window could be resized"
+    pass "title, place, size, size and decoration hints, icon"
+
+    wmctrl -i -c "$WID"
+    wait_app_end; [ "$APP_STATUS" = 0 ] || fail "closing by the window manager did not end the program with 0: $APP_STATUS"
+    pass "closed by the window manager, status 0"
+}
+
+message_blocks_and_leaves_the_pictures() {
+    start_x openbox
+    start_app
+    click "${START[@]}"
+    wait_until 5 pixel_is "${MARK_1[@]}" $RED || fail "Start drew no mark"
+    answer -7 1
+    click "${ACCEPT[@]}"
+    wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "Accept drew no dot"
+    park_pointer
+    import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$E2E_DIR/before.png"
+
+    answer 9 1
+    click "${ACCEPT[@]}"
+    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -ge 2 ]" \
+        || fail "no range message"
+    # While the box is open a click on Next reaches nothing.
+    click "${NEXT[@]}"
+    key Return
+    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -eq 1 ]" \
+        || fail "the message did not close with Return"
+    park_pointer
+    sleep 0.2
+    import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$E2E_DIR/after.png"
+    local differ; differ=$(/usr/bin/compare -metric AE "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] || fail "the pictures differ after the message in $differ pixels"
+    expect_pixel "${MARK_1[@]}" $RED "the mark stays on vertex 1 (Next was blocked)"
+    pass "range message: modal, closes with Return, pictures intact"
+
+    # The pupil corrects the answer; Next goes on.
+    answer 5 1
+    click "${NEXT[@]}"
+    wait_until 5 pixel_is "${MARK_2[@]}" $RED || fail "Next did not mark vertex 2"
+    click "${EXIT[@]}"
+    wait_app_end; [ "$APP_STATUS" = 0 ] || fail "Выход did not end the program with 0: $APP_STATUS"
+    pass "Выход ends the program, status 0"
+}
+
+keyboard_follows_the_tab_order() {
+    start_x jwm
+    start_app
+    park_pointer
+    key space                               # Начало has the focus at start
+    wait_until 5 pixel_is "${MARK_1[@]}" $RED || fail "Space on Начало did not start"
+    key Tab Tab Tab Tab                     # Дальше, Выход, Принять ответ, t1
+    typed -7
+    key Tab                                 # t2
+    typed 1
+    key shift+Tab shift+Tab space           # t1, Принять ответ
+    wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "Space on Принять ответ did not accept"
+    key Tab Tab Tab Tab Tab Tab space       # t1, t2, p1, p2, Начало, Дальше
+    wait_until 5 pixel_is "${MARK_2[@]}" $RED || fail "Space on Дальше did not move on"
+    key Return Escape                       # press nothing
+    key Tab space                           # Выход
+    wait_app_end; [ "$APP_STATUS" = 0 ] || fail "Space on Выход did not end the program with 0: $APP_STATUS"
+    pass "tab order by keyboard, Space presses the focused button"
+}
+
+whole_exercise_and_the_caption() {
+    start_x openbox
+    start_app
+    click "${START[@]}"
+    local x y
+    for pair in -7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3; do
+        x=${pair%,*} y=${pair#*,}
+        answer "$x" "$y"
+        click "${ACCEPT[@]}"
+        click "${NEXT[@]}"
+    done
+    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "no caption at (533, 4)"
+    expect_pixel "${MARK_1[@]}" 0000FF "the last mark is gone, the house's corner shows"
+    # The walls' top-left corner on the answer grid, drawn from the answers.
+    expect_pixel $((386 + 18)) $((50 + 125 - 2)) 0000FF "the walls on the answer grid"
+    import -window "$WID" "$E2E_DIR/done.png"
+    # Cover the caption with another window and uncover it.
+    xmessage -geometry 300x80+$((ORIGIN_X + 480))+$((ORIGIN_Y - 20)) cover >/dev/null 2>&1 &
+    local cover=$!
+    wait_until 5 sh -c "! [ \"\$(import -window root -crop 1x1+$((ORIGIN_X + 533))+$((ORIGIN_Y + 4)) -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}')\" = '#0000C0' ]" \
+        || fail "the cover window did not cover the caption"
+    kill "$cover"; wait "$cover" 2>/dev/null || true
+    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "the caption did not come back"
+    park_pointer
+    sleep 0.2
+    import -window "$WID" "$E2E_DIR/again.png"
+    /usr/bin/convert "$E2E_DIR/done.png" -crop 706x45+0+0 +repage "$E2E_DIR/done-band.png"
+    /usr/bin/convert "$E2E_DIR/again.png" -crop 706x45+0+0 +repage "$E2E_DIR/again-band.png"
+    local differ; differ=$(/usr/bin/compare -metric AE "$E2E_DIR/done-band.png" "$E2E_DIR/again-band.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] || fail "the caption band differs in $differ pixels after uncovering"
+    if [ -n "${SCREENSHOT:-}" ]; then cp "$E2E_DIR/again.png" "$SCREENSHOT"; fi
+    pass "whole exercise by clicks and typing; caption retained"
+}
+
+"$SCENARIO"

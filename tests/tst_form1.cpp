@@ -1,0 +1,405 @@
+// The main window as a pupil meets it, headless: its controls where the
+// window description puts them, the keyboard, the messages, and a whole
+// exercise typed and clicked through the real widgets.
+
+#include "window/answerbox.h"
+#include "window/coordinatepicture.h"
+#include "window/facebutton.h"
+#include "window/form1.h"
+#include "window/layout.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace setkovid;
+
+namespace {
+
+struct SeenMessage {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    int shown = 0;
+};
+
+// Runs an action that may open modal message boxes, and closes each with OK.
+SeenMessage closingMessages(const std::function<void()> &action)
+{
+    SeenMessage seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        ++seen.shown;
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+void type(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+QSet<QPoint> pixelsOf(const QImage &image, QRgb colour)
+{
+    QSet<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                found.insert(QPoint(x, y));
+    return found;
+}
+
+const QRgb HouseBlue = qRgb(0, 0, 255);
+const QRgb CaptionBlue = qRgb(0, 0, 192);
+
+} // namespace
+
+class tst_Form1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsStandWhereTheWindowDescriptionPutsThem_data();
+    void controlsStandWhereTheWindowDescriptionPutsThem();
+    void windowHasItsFixedPlaceSizeAndCaption();
+    void colourAndAlignmentOfTheControls();
+    void instructionBreaksIntoThreeLines();
+    void tabVisitsTheControlsInOrder();
+    void enterAndEscapePressNothingButSpacePressesTheFocusedButton();
+    void messagesTellWhatIsWrong_data();
+    void messagesTellWhatIsWrong();
+    void wholeExerciseRebuildsTheHouse();
+    void captionIsWrittenOnceAndStays();
+    void exitHidesTheWindow();
+
+private:
+    void startAndAnswerAll();
+    Form1 *form = nullptr;
+};
+
+void tst_Form1::init()
+{
+    form = new Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void tst_Form1::cleanup()
+{
+    delete form;
+    form = nullptr;
+}
+
+void tst_Form1::controlsStandWhereTheWindowDescriptionPutsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("pixels");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("face");
+
+    // Places in pixels at 96 dpi: the window description's twips divided by 15.
+    const QString sans = QStringLiteral("Liberation Sans"), serif = QStringLiteral("Liberation Serif");
+    QTest::newRow("Command2 Начало") << "Command2" << QRect(72, 8, 113, 25) << "Начало" << 13 << true << sans;
+    QTest::newRow("Command5 Дальше") << "Command5" << QRect(432, 424, 105, 25) << "Дальше" << 13 << true << sans;
+    QTest::newRow("Command7 Выход") << "Command7" << QRect(168, 440, 89, 25) << "Выход" << 13 << true << sans;
+    QTest::newRow("Command3 Принять ответ") << "Command3" << QRect(424, 384, 121, 25) << "Принять ответ" << 13 << true << sans;
+    QTest::newRow("Label1 x") << "Label1" << QRect(392, 352, 33, 25) << "\u0445 =" << 16 << true << sans;
+    QTest::newRow("Label2 y") << "Label2" << QRect(488, 352, 33, 25) << "\u0443 =" << 16 << true << sans;
+    QTest::newRow("t1") << "t1" << QRect(432, 352, 33, 28) << "" << 16 << true << sans;
+    QTest::newRow("t2") << "t2" << QRect(528, 352, 33, 28) << "" << 16 << true << sans;
+    QTest::newRow("p1") << "p1" << QRect(72, 48, 289, 289) << "" << 11 << false << sans;
+    QTest::newRow("p2") << "p2" << QRect(384, 48, 289, 289) << "" << 11 << false << sans;
+    QTest::newRow("Label3 instruction") << "Label3" << QRect(96, 352, 241, 65)
+        << "Чтобы получить рисунок, правильно укажите координаты выделенной точки" << 16 << true << serif;
+}
+
+void tst_Form1::controlsStandWhereTheWindowDescriptionPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, pixels);
+    QFETCH(QString, caption);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, face);
+
+    auto *w = form->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), pixels);
+    QVERIFY(w->isVisible() && w->isEnabled());
+    QString shown;
+    if (auto *button = qobject_cast<QPushButton *>(w))
+        shown = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        shown = label->text();
+    else if (auto *box = qobject_cast<QLineEdit *>(w))
+        shown = box->text();
+    QCOMPARE(shown, caption);
+    QCOMPARE(QFontInfo(w->font()).pixelSize(), fontPixels);
+    QCOMPARE(QFontInfo(w->font()).bold(), bold);
+    QCOMPARE(QFontInfo(w->font()).italic(), false);
+    QCOMPARE(QFontInfo(w->font()).family(), face);
+    QVERIFY(QRect(0, 0, 706, 487).contains(pixels));
+}
+
+void tst_Form1::windowHasItsFixedPlaceSizeAndCaption()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Сетковид"));
+    QCOMPARE(form->geometry(), QRect(19, 61, 706, 487));
+    QCOMPARE(form->minimumSize(), QSize(706, 487));
+    QCOMPARE(form->maximumSize(), QSize(706, 487));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(48, 48));
+    // No two controls overlap.
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 11);
+    for (QWidget *a : controls)
+        for (QWidget *b : controls)
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                     qPrintable(a->objectName() + " overlaps " + b->objectName()));
+}
+
+void tst_Form1::colourAndAlignmentOfTheControls()
+{
+    const QImage shot = form->grab().toImage();
+    // Buttons: a flat face; labels: opaque; the instruction in dark blue.
+    QCOMPARE(QColor(shot.pixel(78, 12)), QColor(128, 255, 255));       // Начало, inside the bevel
+    QCOMPARE(QColor(shot.pixel(395, 354)), QColor(192, 255, 255));     // Label1 background
+    QCOMPARE(QColor(shot.pixel(98, 354)), QColor(192, 255, 255));      // Label3 background
+    QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    QCOMPARE(form->t1->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QCOMPARE(form->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(form->Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(form->Label3->palette().color(QPalette::WindowText) != form->Label1->palette().color(QPalette::WindowText));
+    for (QPushButton *b : form->findChildren<QPushButton *>()) {
+        QVERIFY(!b->isDefault());
+        QVERIFY(!b->autoDefault());
+    }
+    // The pale cyan backdrop shows between the controls.
+    QCOMPARE(QColor(shot.pixel(370, 200)), QColor(195, 255, 255));
+}
+
+void tst_Form1::instructionBreaksIntoThreeLines()
+{
+    const QFontMetrics metrics(form->Label3->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, form->Label3->width(), 1000),
+                                              Qt::TextWordWrap | Qt::AlignHCenter, form->Label3->text());
+    QCOMPARE((needed.height() - metrics.height()) / metrics.lineSpacing() + 1, 3);
+    QVERIFY(needed.height() <= form->Label3->height());
+}
+
+void tst_Form1::tabVisitsTheControlsInOrder()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->Command2);
+    const QStringList forward = {"Command5", "Command7", "Command3", "t1", "t2", "p1", "p2", "Command2"};
+    for (const QString &name : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    const QStringList backward = {"p2", "p1", "t2"};
+    for (const QString &name : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    // A clicked box or button takes the focus; no handler moves it.
+    QTest::mouseClick(form->t1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form->t1);
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form->Command2);
+}
+
+void tst_Form1::enterAndEscapePressNothingButSpacePressesTheFocusedButton()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->Command2, Qt::Key_Space);
+    QCOMPARE(form->state().PointNumber, Count{1});
+    type(form->t1, "-7");
+    type(form->t2, "1");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(form->t2, static_cast<Qt::Key>(key));
+    QTest::keyClick(form->Command2, Qt::Key_Return);
+    QCOMPARE(form->state().AcceptCount, Count{0});
+    QCOMPARE(form->state().PointNumber, Count{1});
+    QCOMPARE(form->t1->text(), QStringLiteral("-7"));
+    form->Command3->setFocus();
+    QTest::keyClick(form->Command3, Qt::Key_Space);
+    QCOMPARE(form->state().AcceptCount, Count{1});
+    QCOMPARE(form->state().AnswerX[1], std::string("-7"));
+}
+
+void tst_Form1::messagesTellWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<bool>("viaNext");
+    QTest::addColumn<QString>("message");
+    const QString range = QStringLiteral("Модули координат не должны быть больше 8.");
+    const QString number = QStringLiteral("Координаты должны быть числами.");
+    QTest::newRow("accept x out of range") << "9" << "0" << false << range;
+    QTest::newRow("accept both out of range, one box") << "-9" << "9" << false << range;
+    QTest::newRow("next y out of range") << "0" << "8,5" << true << range;
+    QTest::newRow("accept letters") << "abc" << "1" << false << number;
+    QTest::newRow("next two numbers in a box") << "1 2" << "1" << true << number;
+}
+
+void tst_Form1::messagesTellWhatIsWrong()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(bool, viaNext);
+    QFETCH(QString, message);
+
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    const QImage before = form->p1->grab().toImage();
+    type(form->t1, x);
+    type(form->t2, y);
+    const SeenMessage seen = closingMessages(
+        [&] { QTest::mouseClick(viaNext ? form->Command5 : form->Command3, Qt::LeftButton); });
+    QCOMPARE(seen.shown, 1);
+    QCOMPARE(seen.title, QStringLiteral("Сетковид"));
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.buttons, 1);
+    // Nothing changed: the state, the boxes and the mark under the box.
+    QCOMPARE(form->state().PointNumber, Count{1});
+    QCOMPARE(form->state().AcceptCount, Count{0});
+    QCOMPARE(form->t1->text(), x);
+    QCOMPARE(form->t2->text(), y);
+    QCOMPARE(form->p1->grab().toImage(), before);
+}
+
+void tst_Form1::startAndAnswerAll()
+{
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    const QList<QPair<QString, QString>> answers = {
+        {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
+        {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
+    };
+    for (const auto &[x, y] : answers) {
+        type(form->t1, x);
+        type(form->t2, y);
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
+        QVERIFY(form->t1->text().isEmpty() && form->t2->text().isEmpty());
+    }
+    QCOMPARE(form->state().PointNumber, Count{12});
+}
+
+void tst_Form1::wholeExerciseRebuildsTheHouse()
+{
+    const QImage house = form->p1->grab().toImage();
+    startAndAnswerAll();
+    QApplication::processEvents();
+    // p1 is back to its backdrop: the last mark is gone.
+    QCOMPARE(form->p1->grab().toImage(), house);
+
+    // The pupil's blue figure is the house, pixel for pixel, but for the dots
+    // of vertices 4 and 10: Accept drew those over a wall an earlier Next had
+    // finished, so their green stays on top of the blue there.
+    const QImage answer = form->p2->grab().toImage();
+    QSet<QPoint> expected = pixelsOf(house, HouseBlue);
+    QSet<QPoint> drawn = pixelsOf(answer, HouseBlue);
+    QVERIFY(expected.size() > 1000);
+    const auto nearDotOf = [](QPoint p) {
+        // Frame 2 px + mapped centres of (0, −6) and (5, 1).
+        for (QPoint centre : {QPoint(2 + 143, 2 + 249), QPoint(2 + 232, 2 + 125)})
+            if (qAbs(p.x() - centre.x()) <= 4 && qAbs(p.y() - centre.y()) <= 4)
+                return true;
+        return false;
+    };
+    for (auto it = expected.begin(); it != expected.end();)
+        it = nearDotOf(*it) ? expected.erase(it) : std::next(it);
+    for (auto it = drawn.begin(); it != drawn.end();)
+        it = nearDotOf(*it) ? drawn.erase(it) : std::next(it);
+    QCOMPARE(drawn.size(), expected.size());
+    QVERIFY(drawn == expected);
+    // Around those two dots the green lies over the wall, and the edge
+    // drawn later through the vertex covers the dot's middle.
+    for (QPoint centre : {QPoint(2 + 143, 2 + 249), QPoint(2 + 232, 2 + 125)}) {
+        QCOMPARE(QColor(answer.pixel(centre)), QColor(HouseBlue));
+        int green = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                green += (answer.pixel(centre + QPoint(dx, dy)) & 0xFFFFFF) == 0x288C28;
+        QVERIFY2(green > 0, "no green left around a vertex dot");
+    }
+}
+
+void tst_Form1::captionIsWrittenOnceAndStays()
+{
+    const QImage before = form->grab().toImage();
+    startAndAnswerAll();
+    const QImage after = form->grab().toImage();
+    QCOMPARE(QColor(after.pixel(533, 4)), QColor(CaptionBlue));
+
+    // Outside the pictures only the caption changed: right of the title,
+    // from its corner at (533, 4), one line high, dark blue letters.
+    QRect changed;
+    int darkBlue = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const QPoint p(x, y);
+            if (form->p1->geometry().contains(p) || form->p2->geometry().contains(p))
+                continue;
+            if (after.pixel(p) != before.pixel(p)) {
+                changed |= QRect(p, QSize(1, 1));
+                darkBlue += (after.pixel(p) & 0xFFFFFF) == (CaptionBlue & 0xFFFFFF);
+            }
+        }
+    QCOMPARE(changed.topLeft().x(), 533);
+    QCOMPARE(changed.top(), 4);
+    QVERIFY2(changed.height() <= 20 && changed.width() > 100 && changed.right() < 706,
+             qPrintable(QStringLiteral("caption spans %1x%2").arg(changed.width()).arg(changed.height())));
+    QVERIFY(darkBlue > 100);
+
+    // Further Nexts write no second caption, and covering the window keeps it.
+    type(form->t1, "1");
+    type(form->t2, "1");
+    QTest::mouseClick(form->Command5, Qt::LeftButton);
+    form->hide();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(form->grab().toImage().copy(0, 0, 706, 40), after.copy(0, 0, 706, 40));
+}
+
+void tst_Form1::exitHidesTheWindow()
+{
+    QTest::mouseClick(form->Command7, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(tst_Form1)
+#include "tst_form1.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "exercise/ports.h"
+
+#include <QLineEdit>
+
+namespace setkovid {
+
+// A one-line answer box with a sunken border; the exercise reads and clears
+// it through TextBoxPort.
+class AnswerBox final : public QLineEdit, public TextBoxPort {
+    Q_OBJECT
+public:
+    explicit AnswerBox(QWidget *parent = nullptr);
+
+    std::string Text() const override;
+    void SetText(std::string_view text) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace setkovid

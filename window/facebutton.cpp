@@ -1,0 +1,71 @@
+#include "facebutton.h"
+
+#include "qtcolour.h"
+#include "sunkenframe.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace setkovid {
+
+namespace {
+
+// The raised bevel, outer ring first: light on the top and left, dark on the
+// bottom and right.
+struct BevelRing {
+    Colour topLeft;
+    Colour bottomRight;
+};
+constexpr BevelRing RaisedBevel[] = {
+    {Rgb(255, 255, 255), Rgb(0, 0, 0)},
+    {Rgb(223, 223, 223), Rgb(128, 128, 128)},
+};
+
+void paintRing(QPainter &p, const QRect &r, const BevelRing &ring)
+{
+    p.setPen(toQColor(ring.topLeft));
+    p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+    p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    p.setPen(toQColor(ring.bottomRight));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+FaceButton::FaceButton(const QString &caption, Colour face, QWidget *parent)
+    : QPushButton(caption, parent), m_face(face)
+{
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void FaceButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, toQColor(m_face));
+    const bool down = isDown();
+    if (down) {
+        PaintSunkenFrame(p, r);
+    } else {
+        QRect ring = r;
+        for (const BevelRing &b : RaisedBevel) {
+            paintRing(p, ring, b);
+            ring.adjust(1, 1, -1, -1);
+        }
+    }
+    const QRect label = down ? r.translated(1, 1) : r;
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.setFont(font());
+    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = label.adjusted(4, 4, -4, -4);
+        focus.backgroundColor = toQColor(m_face);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+} // namespace setkovid

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "runtime/colour.h"
+
+#include <QPushButton>
+
+namespace setkovid {
+
+// A push button with a flat face in its own colour and a raised bevel,
+// painted the same whatever the desktop's style is.
+class FaceButton final : public QPushButton {
+    Q_OBJECT
+public:
+    FaceButton(const QString &caption, Colour face, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Colour m_face;
+};
+
+} // namespace setkovid

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "runtime/colour.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace setkovid {
+
+// The window is described in twips, 1/1440 inch; at 96 dpi 15 twips make a
+// pixel, and every place and size below is a multiple of 15.
+constexpr int TwipsToPixels(double twips)
+{
+    const double pixels = twips / 15.0;
+    return static_cast<int>(pixels >= 0 ? pixels + 0.5 : pixels - 0.5);
+}
+
+// A face as the window names it, with the faces that stand in for it where it
+// is missing: the nearest faces with Cyrillic letters, then a generic one.
+struct FontSpec {
+    std::array<std::string_view, 3> families;
+    int pixelSize; // at 96 dpi
+    bool bold;
+    bool italic;
+};
+
+inline constexpr FontSpec SansSmall{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 11, false, false}; // 8.25 pt
+inline constexpr FontSpec SansButton{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 13, true, false}; // 9.75 pt
+inline constexpr FontSpec SansLarge{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, false};  // 12 pt
+inline constexpr FontSpec SerifLarge{{"Times New Roman", "Liberation Serif", "Serif"}, 16, true, false};   // 12 pt
+inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, true}; // 12 pt
+
+enum class ControlKind { Button, Label, TextBox, Picture };
+enum class Align { None, Left, Right, Centre };
+
+enum class ControlId { Command2, Command5, Command7, Command3, Label1, Label2, t1, t2, p1, p2, Label3 };
+
+struct ControlRow {
+    ControlId id;
+    std::string_view name;
+    ControlKind kind;
+    int left, top, width, height; // twips
+    int tabIndex;
+    std::string_view caption;
+    FontSpec font;
+    std::optional<Colour> background; // face colour of a button
+    std::optional<Colour> foreground;
+    Align align;
+};
+
+inline constexpr Colour ButtonFace = Rgb(128, 255, 255);
+inline constexpr Colour LabelBack = Rgb(192, 255, 255);
+inline constexpr Colour DarkBlue = Rgb(0, 0, 192);
+inline constexpr Colour White = Rgb(255, 255, 255);
+
+// The controls in tab order.
+inline constexpr std::array<ControlRow, 11> Form1Layout{{
+    {ControlId::Command2, "Command2", ControlKind::Button, 1080, 120, 1695, 375, 0, "Начало", SansButton, ButtonFace, {}, Align::Centre},
+    {ControlId::Command5, "Command5", ControlKind::Button, 6480, 6360, 1575, 375, 1, "Дальше", SansButton, ButtonFace, {}, Align::Centre},
+    {ControlId::Command7, "Command7", ControlKind::Button, 2520, 6600, 1335, 375, 2, "Выход", SansButton, ButtonFace, {}, Align::Centre},
+    {ControlId::Command3, "Command3", ControlKind::Button, 6360, 5760, 1815, 375, 3, "Принять ответ", SansButton, ButtonFace, {}, Align::Centre},
+    {ControlId::Label1, "Label1", ControlKind::Label, 5880, 5280, 495, 375, 4, "х =", SansLarge, LabelBack, {}, Align::Right},
+    {ControlId::Label2, "Label2", ControlKind::Label, 7320, 5280, 495, 375, 5, "у =", SansLarge, LabelBack, {}, Align::Right},
+    {ControlId::t1, "t1", ControlKind::TextBox, 6480, 5280, 495, 420, 6, "", SansLarge, White, {}, Align::Left},
+    {ControlId::t2, "t2", ControlKind::TextBox, 7920, 5280, 495, 420, 7, "", SansLarge, {}, {}, Align::Left},
+    {ControlId::p1, "p1", ControlKind::Picture, 1080, 720, 4335, 4335, 8, "", SansSmall, {}, {}, Align::None},
+    {ControlId::p2, "p2", ControlKind::Picture, 5760, 720, 4335, 4335, 9, "", SansSmall, {}, {}, Align::None},
+    {ControlId::Label3, "Label3", ControlKind::Label, 1440, 5280, 3615, 975, 10,
+     "Чтобы получить рисунок, правильно укажите координаты выделенной точки", SerifLarge, LabelBack, DarkBlue, Align::Centre},
+}};
+
+// The window itself.
+namespace Form1Window {
+inline constexpr std::string_view Caption = "Сетковид";
+inline constexpr int Left = 285, Top = 915;        // twips on the screen, of the client area
+inline constexpr int Width = 10590, Height = 7305; // twips, of the client area
+inline constexpr Colour Background = ButtonFace;
+inline constexpr Colour Foreground = DarkBlue;
+} // namespace Form1Window
+
+} // namespace setkovid

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "runtime/colour.h"
+
+#include <QColor>
+#include <QString>
+
+#include <string_view>
+
+namespace setkovid {
+
+inline QColor toQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+inline QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace setkovid
