@@ -1,5 +1,8 @@
+#include "window/form1.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -7,9 +10,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("setkovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Сетковид"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Сетковид"));
-    window.setFixedSize(706, 487);
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.setkovid.Setkovid"));
+
+    // The program speaks Russian whatever the desktop's language: the message
+    // box's button too, where Qt's own translation is installed.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslation);
+
+    setkovid::Form1 window;
     window.show();
     return app.exec();
 }
