@@ -34,6 +34,7 @@ struct ScriptEdge {
     LineShape shape;
     int a;
     int b;
+    std::string_view name; // as a screen reader says it
 };
 
 // What Next does once PointNumber has reached pointNumber.
@@ -46,16 +47,16 @@ struct ScriptRow {
 
 inline constexpr std::array<ScriptRow, 11> PointScript{{
     {2, {}, 2, false},
-    {3, {ScriptEdge{LineShape::Box, 1, 2}}, 3, false}, // walls
+    {3, {ScriptEdge{LineShape::Box, 1, 2, "стены"}}, 3, false},
     {4, {}, 4, false},
-    {5, {ScriptEdge{LineShape::Box, 3, 4}}, 5, false}, // door
+    {5, {ScriptEdge{LineShape::Box, 3, 4, "дверь"}}, 5, false},
     {6, {}, 6, false},
-    {7, {ScriptEdge{LineShape::Box, 5, 6}}, 7, false}, // left window
+    {7, {ScriptEdge{LineShape::Box, 5, 6, "левое окно"}}, 7, false},
     {8, {}, 8, false},
-    {9, {ScriptEdge{LineShape::Box, 7, 8}}, 9, false},       // right window
-    {10, {ScriptEdge{LineShape::Segment, 1, 9}}, 10, false}, // left slope of the roof
+    {9, {ScriptEdge{LineShape::Box, 7, 8, "правое окно"}}, 9, false},
+    {10, {ScriptEdge{LineShape::Segment, 1, 9, "левый скат крыши"}}, 10, false},
     {11, {}, 11, false},
-    {12, {ScriptEdge{LineShape::Segment, 10, 11}, ScriptEdge{LineShape::Segment, 9, 11}}, // right slope, ridge
+    {12, {ScriptEdge{LineShape::Segment, 10, 11, "правый скат крыши"}, ScriptEdge{LineShape::Segment, 9, 11, "конёк крыши"}},
      std::nullopt, true},
 }};
 

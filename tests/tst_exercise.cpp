@@ -253,3 +253,33 @@ TEST(Counters, StayAtTheirLargestValue)
 }
 
 } // namespace
+
+#include "exercise/description.h"
+
+namespace {
+
+// A pupil who cannot see the pictures hears from them what a seeing pupil
+// sees: which point is marked and which parts of the house are drawn.
+TEST(Description, SaysWhatThePicturesShowAsTheExerciseGoes)
+{
+    FakeDesk desk;
+    EXPECT_EQ(DescribeTarget(desk.state), "Дом на координатной сетке. Нажмите «Начало».");
+    EXPECT_EQ(DescribeAnswer(desk.state), "Ответов нет.");
+    run(desk, {Press::Start, "", ""});
+    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 1 из 11.");
+    run(desk, {Press::Accept, "-7", "1"});
+    run(desk, {Press::Next, "-7", "1"});
+    run(desk, {Press::Next, "5", "-6"}); // vertex 2 left unanswered
+    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 3 из 11.");
+    EXPECT_EQ(DescribeAnswer(desk.state), "Отмечено ответов: 1. Нарисованы: стены.");
+
+    FakeDesk done;
+    for (const Step &step : exactExercise())
+        run(done, step);
+    EXPECT_EQ(DescribeTarget(done.state), "Дом на координатной сетке. Все точки пройдены.");
+    EXPECT_EQ(DescribeAnswer(done.state),
+              "Отмечено ответов: 11. Нарисованы: стены, дверь, левое окно, правое окно, левый скат крыши, "
+              "правый скат крыши, конёк крыши.");
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "window/form1.h"
 #include "window/layout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -95,6 +96,7 @@ private slots:
     void wholeExerciseRebuildsTheHouse();
     void captionIsWrittenOnceAndStays();
     void exitHidesTheWindow();
+    void screenReaderHearsNamesAndWhatIsMarked();
 
 private:
     void startAndAnswerAll();
@@ -399,6 +401,36 @@ void tst_Form1::exitHidesTheWindow()
 {
     QTest::mouseClick(form->Command7, Qt::LeftButton);
     QVERIFY(!form->isVisible());
+}
+
+void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
+{
+    const QList<QPair<QWidget *, QString>> names = {
+        {form->Command2, "Начало"}, {form->Command3, "Принять ответ"}, {form->Command5, "Дальше"},
+        {form->Command7, "Выход"},  {form->t1, "Координата x"},      {form->t2, "Координата y"},
+        {form->p1, "Образец"},      {form->p2, "Ответ"},
+        {form->Label3, "Чтобы получить рисунок, правильно укажите координаты выделенной точки"},
+    };
+    for (const auto &[widget, name] : names) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Command3)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->t1)->role(), QAccessible::EditableText);
+
+    const auto description = [](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(form->p1), QStringLiteral("Дом на координатной сетке. Нажмите «Начало»."));
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QCOMPARE(description(form->p1), QStringLiteral("Отмечена точка 1 из 11."));
+    type(form->t1, "-7");
+    type(form->t2, "1");
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    QCOMPARE(description(form->p2), QStringLiteral("Отмечено ответов: 1."));
+    QTest::mouseClick(form->Command5, Qt::LeftButton);
+    QCOMPARE(description(form->p1), QStringLiteral("Отмечена точка 2 из 11."));
 }
 
 QTEST_MAIN(tst_Form1)

@@ -2,6 +2,7 @@
 
 #include "answerbox.h"
 #include "coordinatepicture.h"
+#include "exercise/description.h"
 #include "facebutton.h"
 #include "layout.h"
 #include "qtcolour.h"
@@ -96,6 +97,7 @@ Form1::Form1(QWidget *parent)
     const QSize client(TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height));
     setFixedSize(client);
     setGeometry(QRect(QPoint(TwipsToPixels(Form1Window::Left), TwipsToPixels(Form1Window::Top)), client));
+    describePictures();
     Command2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -135,6 +137,7 @@ QWidget *Form1::createControl(const ControlRow &row)
     }
     }
     w->setObjectName(toQString(row.name));
+    w->setAccessibleName(toQString(row.accessibleName.empty() ? row.caption : row.accessibleName));
     w->setFont(makeFont(row.font));
     QPalette pal = w->palette();
     if (row.background) {
@@ -158,10 +161,35 @@ QWidget *Form1::control(ControlId id) const
     return m_controls.at(static_cast<std::size_t>(at - Form1Layout.begin()));
 }
 
-void Form1::Command2_Click() { setkovid::Command2_Click(m_state, *m_ports); }
-void Form1::Command3_Click() { setkovid::Command3_Click(m_state, *m_ports); }
-void Form1::Command5_Click() { setkovid::Command5_Click(m_state, *m_ports); }
+void Form1::Command2_Click()
+{
+    setkovid::Command2_Click(m_state, *m_ports);
+    describePictures();
+}
+
+void Form1::Command3_Click()
+{
+    setkovid::Command3_Click(m_state, *m_ports);
+    describePictures();
+}
+
+void Form1::Command5_Click()
+{
+    setkovid::Command5_Click(m_state, *m_ports);
+    describePictures();
+}
+
 void Form1::Command7_Click() { setkovid::Command7_Click(m_state, *m_ports); }
+
+void Form1::describePictures()
+{
+    const QString target = toQString(DescribeTarget(m_state));
+    const QString answer = toQString(DescribeAnswer(m_state));
+    if (p1->accessibleDescription() != target)
+        p1->setAccessibleDescription(target);
+    if (p2->accessibleDescription() != answer)
+        p2->setAccessibleDescription(answer);
+}
 
 void Form1::prepareCanvas()
 {

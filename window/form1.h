@@ -66,6 +66,7 @@ private:
     QWidget *createControl(const ControlRow &row);
     template <typename T> T *controlAs(ControlId id) const { return static_cast<T *>(control(id)); }
     void prepareCanvas();
+    void describePictures();
     void drawMark(const Mark &mark);
 
     ExerciseState m_state;

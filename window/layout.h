@@ -47,6 +47,7 @@ struct ControlRow {
     std::optional<Colour> background; // face colour of a button
     std::optional<Colour> foreground;
     Align align;
+    std::string_view accessibleName; // where the caption does not say it
 };
 
 inline constexpr Colour ButtonFace = Rgb(128, 255, 255);
@@ -62,10 +63,10 @@ inline constexpr std::array<ControlRow, 11> Form1Layout{{
     {ControlId::Command3, "Command3", ControlKind::Button, 6360, 5760, 1815, 375, 3, "Принять ответ", SansButton, ButtonFace, {}, Align::Centre},
     {ControlId::Label1, "Label1", ControlKind::Label, 5880, 5280, 495, 375, 4, "х =", SansLarge, LabelBack, {}, Align::Right},
     {ControlId::Label2, "Label2", ControlKind::Label, 7320, 5280, 495, 375, 5, "у =", SansLarge, LabelBack, {}, Align::Right},
-    {ControlId::t1, "t1", ControlKind::TextBox, 6480, 5280, 495, 420, 6, "", SansLarge, White, {}, Align::Left},
-    {ControlId::t2, "t2", ControlKind::TextBox, 7920, 5280, 495, 420, 7, "", SansLarge, {}, {}, Align::Left},
-    {ControlId::p1, "p1", ControlKind::Picture, 1080, 720, 4335, 4335, 8, "", SansSmall, {}, {}, Align::None},
-    {ControlId::p2, "p2", ControlKind::Picture, 5760, 720, 4335, 4335, 9, "", SansSmall, {}, {}, Align::None},
+    {ControlId::t1, "t1", ControlKind::TextBox, 6480, 5280, 495, 420, 6, "", SansLarge, White, {}, Align::Left, "Координата x"},
+    {ControlId::t2, "t2", ControlKind::TextBox, 7920, 5280, 495, 420, 7, "", SansLarge, {}, {}, Align::Left, "Координата y"},
+    {ControlId::p1, "p1", ControlKind::Picture, 1080, 720, 4335, 4335, 8, "", SansSmall, {}, {}, Align::None, "Образец"},
+    {ControlId::p2, "p2", ControlKind::Picture, 5760, 720, 4335, 4335, 9, "", SansSmall, {}, {}, Align::None, "Ответ"},
     {ControlId::Label3, "Label3", ControlKind::Label, 1440, 5280, 3615, 975, 10,
      "Чтобы получить рисунок, правильно укажите координаты выделенной точки", SerifLarge, LabelBack, DarkBlue, Align::Centre},
 }};

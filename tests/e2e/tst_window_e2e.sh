@@ -98,6 +98,26 @@ keyboard_follows_the_tab_order() {
     pass "tab order by keyboard, Space presses the focused button"
 }
 
+keyboard_alone_does_the_whole_exercise() {
+    start_x jwm
+    start_app
+    park_pointer
+    key space Tab                           # Начало, then to Дальше
+    local x y
+    for pair in -7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3; do
+        x=${pair%,*} y=${pair#*,}
+        key Tab Tab Tab                     # Выход, Принять ответ, t1
+        typed "$x"
+        key Tab                             # t2
+        typed "$y"
+        key shift+Tab shift+Tab space       # Принять ответ
+        key shift+Tab shift+Tab space       # Выход, Дальше
+    done
+    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "no caption after the keyboard-only exercise"
+    expect_pixel $((386 + 18)) $((50 + 125 - 2)) 0000FF "the walls on the answer grid"
+    pass "the whole exercise by keyboard alone"
+}
+
 whole_exercise_and_the_caption() {
     start_x openbox
     start_app

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "exercise.h"
+
+#include <string>
+
+namespace setkovid {
+
+// What the two pictures show now, in words, for a pupil who uses a screen
+// reader.
+std::string DescribeTarget(const ExerciseState &state);
+std::string DescribeAnswer(const ExerciseState &state);
+
+} // namespace setkovid
