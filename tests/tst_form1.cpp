@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPainter>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QtTest>
 
@@ -97,6 +99,7 @@ private slots:
     void captionIsWrittenOnceAndStays();
     void exitHidesTheWindow();
     void screenReaderHearsNamesAndWhatIsMarked();
+    void windowFollowsScreenDensity();
 
 private:
     void startAndAnswerAll();
@@ -431,6 +434,39 @@ void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
     QCOMPARE(description(form->p2), QStringLiteral("Отмечено ответов: 1."));
     QTest::mouseClick(form->Command5, Qt::LeftButton);
     QCOMPARE(description(form->p1), QStringLiteral("Отмечена точка 2 из 11."));
+}
+
+// Run with QT_SCALE_FACTOR set: the same layout, drawn at the screen's own
+// resolution rather than a 96-dpi picture blown up and blurred.
+void tst_Form1::windowFollowsScreenDensity()
+{
+    const qreal ratio = form->devicePixelRatioF();
+    if (ratio == 1.0)
+        QSKIP("needs a device pixel ratio other than 1 (QT_SCALE_FACTOR)");
+    const QImage shot = form->grab().toImage();
+    QCOMPARE(shot.size(), (QSizeF(706, 487) * ratio).toSize());
+    QCOMPARE(form->p2->geometry(), QRect(384, 48, 289, 289));
+
+    // The backdrop's title at device resolution: identical to the picture
+    // rendered directly at that resolution.
+    QImage title((QSizeF(706, 48) * ratio).toSize(), QImage::Format_RGB32);
+    title.setDevicePixelRatio(ratio);
+    title.fill(QColor(128, 255, 255));
+    {
+        QPainter p(&title);
+        QSvgRenderer(QStringLiteral(":/images/backdrop.svg")).render(&p, QRectF(0, 0, 707, 488));
+    }
+    const QRect band = QRect(QPoint(200, 10) * ratio, QPoint(460, 45) * ratio);
+    QImage drawn = shot.copy(band).convertToFormat(QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(1);
+    QImage expected = title.copy(band).convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(drawn, expected);
+
+    // The caption's point lands where ratio × (533, 4) is.
+    startAndAnswerAll();
+    const QImage done = form->grab().toImage();
+    QCOMPARE(QColor(done.pixel((QPointF(533, 4) * ratio).toPoint())), QColor(CaptionBlue));
 }
 
 QTEST_MAIN(tst_Form1)

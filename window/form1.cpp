@@ -213,7 +213,8 @@ void Form1::drawMark(const Mark &mark)
     QPainter p(&m_canvas);
     p.setPen(toQColor(Form1Window::Foreground));
     if (mark.text.empty()) {
-        p.drawPoint(mark.at);
+        // One pixel of the window; at a higher density, the block it becomes.
+        p.fillRect(QRect(mark.at, QSize(1, 1)), toQColor(Form1Window::Foreground));
         return;
     }
     const QFont font = makeFont(CaptionFont);
