@@ -5,7 +5,8 @@ SETKOVID_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 
 # Debian packages for the program and its tests; the fonts stand in for the
-# window's faces, the X tools drive the real window in the tests.
+# window's faces, the X tools drive the real window in the tests, the last
+# line validates the desktop files and builds and inspects the .deb.
 SETKOVID_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
@@ -14,6 +15,7 @@ SETKOVID_PACKAGES=(
 SETKOVID_TEST_PACKAGES=(
     libgtest-dev
     xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick
+    appstream desktop-file-utils dpkg-dev file
 )
 
 setkovid_install() {

@@ -1,0 +1,32 @@
+# A Debian package of everything `cmake --install` puts in place:
+#   cpack --config <build>/CPackConfig.cmake
+# gives setkovid_1.00_<arch>.deb. The library dependencies come from
+# dpkg-shlibdeps (Debian package dpkg-dev); the window's faces are added by hand.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME setkovid)
+set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VENDOR "Setkovid developers")
+set(CPACK_PACKAGE_CONTACT "Setkovid developers <team@setkovid.ru>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill on plotting points in the coordinate plane")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Setkovid (Сетковид) is a drill for school pupils on plotting points in the
+coordinate plane. The left grid shows a house with one vertex marked; the
+pupil types its x and y and sees the answer as a dot on the right grid, and
+the house's edges are drawn from the pupil's own answers. The program speaks
+Russian.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://setkovid.ru/")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    message(WARNING "The package is meant to be made from a Release build, not '${CMAKE_BUILD_TYPE}'.")
+endif()
+
+include(CPack)
