@@ -1,0 +1,109 @@
+#include "coordinatepicture.h"
+
+#include "gridbackdrop.h"
+#include "sunkenframe.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace setkovid {
+
+CoordinatePicture::CoordinatePicture(const PictureSettings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings)
+{
+    setFixedSize(OuterSize, OuterSize);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    composeFor(devicePixelRatioF());
+}
+
+void CoordinatePicture::Scale(float x1, float y1, float x2, float y2)
+{
+    if (x2 == x1 || y2 == y1) {
+        m_scale.reset();
+        return;
+    }
+    m_scale = PictureScale{x1, y1, x2 - x1, y2 - y1};
+}
+
+void CoordinatePicture::Circle(float x, float y, float radius, Colour colour)
+{
+    if (!m_scale)
+        return;
+    const PixelPoint centre = MapToPixel(*m_scale, x, y);
+    const Shape shape{Shape::Kind::Circle, centre, centre, RadiusToPixels(*m_scale, radius), m_width,
+                      ToQRgb(colour)};
+    m_drawings.push_back(shape);
+    paintShape(shape);
+    update();
+}
+
+void CoordinatePicture::Line(float x1, float y1, float x2, float y2, Colour colour, LineShape lineShape)
+{
+    if (!m_scale)
+        return;
+    const Shape shape{lineShape == LineShape::Box ? Shape::Kind::Box : Shape::Kind::Segment,
+                      MapToPixel(*m_scale, x1, y1),
+                      MapToPixel(*m_scale, x2, y2),
+                      0,
+                      m_width,
+                      ToQRgb(colour)};
+    m_drawings.push_back(shape);
+    paintShape(shape);
+    update();
+}
+
+void CoordinatePicture::Cls()
+{
+    m_drawings.clear();
+    m_image = m_backdrop.copy();
+    update();
+}
+
+void CoordinatePicture::DrawWidth(std::int16_t width) { m_width = std::max<int>(width, 1); }
+
+void CoordinatePicture::paintShape(const Shape &shape)
+{
+    const std::optional<QRgb> fill =
+        m_settings.solidFill ? std::optional<QRgb>(ToQRgb(m_settings.fillColour)) : std::nullopt;
+    switch (shape.kind) {
+    case Shape::Kind::Circle:
+        PaintCircle(m_image, shape.a, shape.radius, shape.width, shape.colour, fill);
+        break;
+    case Shape::Kind::Segment:
+        PaintSegment(m_image, shape.a, shape.b, shape.width, shape.colour);
+        break;
+    case Shape::Kind::Box:
+        PaintBox(m_image, shape.a, shape.b, shape.width, shape.colour, fill);
+        break;
+    }
+}
+
+void CoordinatePicture::composeFor(qreal ratio)
+{
+    const int side = qCeil(InnerSize * ratio);
+    m_backdrop = QImage(side, side, QImage::Format_RGB32);
+    m_backdrop.setDevicePixelRatio(ratio);
+    m_backdrop.fill(ToQRgb(m_settings.background));
+    PaintGridBackdrop(m_backdrop, m_settings.withHouse ? House::With : House::Without);
+    m_image = m_backdrop.copy();
+    for (const Shape &shape : m_drawings)
+        paintShape(shape);
+}
+
+void CoordinatePicture::paintEvent(QPaintEvent *)
+{
+    // Only when the picture has moved to a screen of another density.
+    if (!qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatioF()))
+        composeFor(devicePixelRatioF());
+
+    QPainter painter(this);
+    painter.drawImage(QPoint(FrameWidth, FrameWidth), m_image);
+    PaintSunkenFrame(painter, rect());
+}
+
+} // namespace setkovid

@@ -1,0 +1,201 @@
+#include "gridbackdrop.h"
+
+#include <array>
+#include <string_view>
+
+namespace setkovid {
+
+namespace {
+
+constexpr QRgb GridColour = qRgb(96, 166, 161);
+constexpr QRgb AxisColour = qRgb(0, 0, 0);
+// The house is exactly what Next draws from eleven exact answers.
+constexpr QRgb HouseColour = ToQRgb(Drawing::EdgeColour);
+constexpr int HouseWidth = Drawing::AnswerWidth;
+
+constexpr float Left = BackdropScale.left;
+constexpr float Top = BackdropScale.top;
+constexpr float Right = BackdropScale.left + BackdropScale.width;
+constexpr float Bottom = BackdropScale.top + BackdropScale.height;
+
+// A place on the backdrop: a point of the grid, moved by whole pixels.
+struct Place {
+    float x;
+    float y;
+    int dx = 0;
+    int dy = 0;
+};
+
+struct Stroke {
+    Place from;
+    Place to;
+};
+
+struct WholeRange {
+    int first;
+    int last;
+};
+
+// No grid line runs along the top, right or bottom edge.
+constexpr WholeRange VerticalLines{-8, 7};
+constexpr WholeRange HorizontalLines{-7, 7};
+
+constexpr std::array<Stroke, 2> Axes{{
+    {{Left, 0}, {Right, 0}},
+    {{0, Top}, {0, Bottom}},
+}};
+
+// Open arrowheads: tips on the right and top edges, strokes back one unit.
+constexpr std::array<Stroke, 4> Arrowheads{{
+    {{Right, 0}, {Right - 1, 0, 0, -6}},
+    {{Right, 0}, {Right - 1, 0, 0, 6}},
+    {{0, Top}, {0, Top - 1, -6, 0}},
+    {{0, Top}, {0, Top - 1, 6, 0}},
+}};
+
+constexpr std::array<int, 6> TickValues{-6, -4, -2, 2, 4, 6};
+constexpr Stroke XAxisTick{{0, 0, 0, -4}, {0, 0, 0, 2}}; // moved along x to each value
+constexpr Stroke YAxisTick{{0, 0, -3, 0}, {0, 0, 3, 0}}; // moved along y to each value
+
+// Digits drawn pixel by pixel, so that the labels are the same on every
+// machine whatever fonts it has.
+constexpr int GlyphWidth = 5;
+constexpr int GlyphHeight = 9;
+struct Glyph {
+    int digit;
+    std::array<std::string_view, GlyphHeight> rows;
+};
+constexpr std::array<Glyph, 4> Digits{{
+    {0, {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {2, {".###.", "#...#", "....#", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {4, {"...#.", "..##.", ".#.#.", "#..#.", "#..#.", "#####", "...#.", "...#.", "...#."}},
+    {6, {"..##.", ".#...", "#....", "#....", "####.", "#...#", "#...#", "#...#", ".###."}},
+}};
+constexpr int MinusRow = 5; // the sixth row of the digit
+constexpr int MinusWidth = 2;
+constexpr int MinusAdvance = MinusWidth + 1; // from the minus to its digit
+
+enum class Axis { X, Y };
+struct Label {
+    int value;
+    Axis axis;
+};
+// 0 is written once, at the x-axis.
+constexpr std::array<Label, 13> Labels{{
+    {-6, Axis::X}, {-4, Axis::X}, {-2, Axis::X}, {0, Axis::X}, {2, Axis::X}, {4, Axis::X}, {6, Axis::X},
+    {6, Axis::Y}, {4, Axis::Y}, {2, Axis::Y}, {-2, Axis::Y}, {-4, Axis::Y}, {-6, Axis::Y},
+}};
+constexpr int XLabelDigitFromLine = 4; // the digit begins this far right of its grid line
+constexpr int XLabelAboveAxis = 3;     // the bottom row lies this far above the axis
+constexpr int YLabelLeftOfAxis = 12;   // the label begins this far left of the axis
+constexpr int YLabelBelowLine = 2;     // the top row lies this far below its grid line
+
+struct HousePiece {
+    LineShape shape;
+    GridPoint a;
+    GridPoint b;
+};
+constexpr std::array<HousePiece, 7> HouseOutline{{
+    {LineShape::Box, {-7, 1}, {5, -6}},     // walls
+    {LineShape::Box, {-3, 0}, {0, -6}},     // door
+    {LineShape::Box, {-6, -1}, {-4, -4}},   // left window
+    {LineShape::Box, {2, -1}, {4, -4}},     // right window
+    {LineShape::Segment, {-7, 1}, {-5, 3}}, // left slope of the roof
+    {LineShape::Segment, {-5, 3}, {3, 3}},  // ridge
+    {LineShape::Segment, {3, 3}, {5, 1}},   // right slope of the roof
+}};
+
+PixelPoint PixelOf(const Place &place)
+{
+    const PixelPoint p = MapToPixel(BackdropScale, place.x, place.y);
+    return {p.column + place.dx, p.row + place.dy};
+}
+
+void PaintStroke(QImage &inner, const Stroke &stroke, QRgb colour)
+{
+    PaintSegment(inner, PixelOf(stroke.from), PixelOf(stroke.to), 1, colour);
+}
+
+Stroke Moved(Stroke stroke, float x, float y)
+{
+    stroke.from.x += x;
+    stroke.from.y += y;
+    stroke.to.x += x;
+    stroke.to.y += y;
+    return stroke;
+}
+
+void PaintDigit(QImage &inner, int digit, int left, int top)
+{
+    for (const Glyph &glyph : Digits) {
+        if (glyph.digit != digit)
+            continue;
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int column = 0; column < GlyphWidth; ++column)
+                if (glyph.rows[row][column] == '#')
+                    PaintArea(inner, QRectF(left + column, top + row, 1, 1), AxisColour);
+    }
+}
+
+// `left` is where the label begins: at its minus sign, if it has one.
+void PaintLabel(QImage &inner, int value, int left, int top)
+{
+    if (value < 0) {
+        PaintArea(inner, QRectF(left, top + MinusRow, MinusWidth, 1), AxisColour);
+        left += MinusAdvance;
+    }
+    PaintDigit(inner, value < 0 ? -value : value, left, top);
+}
+
+void PaintLabels(QImage &inner)
+{
+    const PixelPoint origin = MapToPixel(BackdropScale, 0, 0);
+    for (const Label &label : Labels) {
+        if (label.axis == Axis::X) {
+            const int line = MapToPixel(BackdropScale, static_cast<float>(label.value), 0).column;
+            const int digitLeft = line + XLabelDigitFromLine;
+            const int top = origin.row - XLabelAboveAxis - (GlyphHeight - 1);
+            PaintLabel(inner, label.value, label.value < 0 ? digitLeft - MinusAdvance : digitLeft, top);
+        } else {
+            const int line = MapToPixel(BackdropScale, 0, static_cast<float>(label.value)).row;
+            PaintLabel(inner, label.value, origin.column - YLabelLeftOfAxis, line + YLabelBelowLine);
+        }
+    }
+}
+
+void PaintHouse(QImage &inner)
+{
+    for (const HousePiece &piece : HouseOutline) {
+        const PixelPoint a = MapToPixel(BackdropScale, piece.a.x, piece.a.y);
+        const PixelPoint b = MapToPixel(BackdropScale, piece.b.x, piece.b.y);
+        if (piece.shape == LineShape::Box)
+            PaintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
+        else
+            PaintSegment(inner, a, b, HouseWidth, HouseColour);
+    }
+}
+
+} // namespace
+
+void PaintGridBackdrop(QImage &inner, House house)
+{
+    for (int x = VerticalLines.first; x <= VerticalLines.last; ++x)
+        PaintStroke(inner, {{static_cast<float>(x), Top}, {static_cast<float>(x), Bottom}}, GridColour);
+    for (int y = HorizontalLines.first; y <= HorizontalLines.last; ++y)
+        PaintStroke(inner, {{Left, static_cast<float>(y)}, {Right, static_cast<float>(y)}}, GridColour);
+
+    for (const Stroke &axis : Axes)
+        PaintStroke(inner, axis, AxisColour);
+    for (const Stroke &stroke : Arrowheads)
+        PaintStroke(inner, stroke, AxisColour);
+    for (int value : TickValues) {
+        PaintStroke(inner, Moved(XAxisTick, static_cast<float>(value), 0), AxisColour);
+        PaintStroke(inner, Moved(YAxisTick, 0, static_cast<float>(value)), AxisColour);
+    }
+    PaintLabels(inner);
+
+    if (house == House::With)
+        PaintHouse(inner);
+}
+
+} // namespace setkovid
