@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace setkovid;
@@ -19,6 +20,9 @@ struct Accepted {
     std::string text;
     double value;
 };
+
+// Rows print as their tags, so CTest names them by what they prove.
+void PrintTo(const Accepted &row, std::ostream *out) { *out << row.tag; }
 
 class AcceptedNumber : public ::testing::TestWithParam<Accepted> { };
 
@@ -57,6 +61,9 @@ struct Refused {
     std::string text;
     NumberText::Kind kind;
 };
+
+// Rows print as their tags, so CTest names them by what they prove.
+void PrintTo(const Refused &row, std::ostream *out) { *out << row.tag; }
 
 class RefusedNumber : public ::testing::TestWithParam<Refused> { };
 
@@ -99,6 +106,9 @@ struct Rounding {
     std::string text;
     int value;
 };
+
+// Rows print as their tags, so CTest names them by what they prove.
+void PrintTo(const Rounding &row, std::ostream *out) { *out << row.tag; }
 
 class RoundsToInt16 : public ::testing::TestWithParam<Rounding> { };
 

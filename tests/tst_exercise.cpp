@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,9 @@ struct Case {
     int pointNumber;
     int acceptCount;
 };
+
+// Rows print as their tags, so CTest names them by what they prove.
+void PrintTo(const Case &row, std::ostream *out) { *out << row.tag; }
 
 class OnePress : public ::testing::TestWithParam<Case> { };
 

@@ -47,7 +47,7 @@ struct ControlRow {
     std::optional<Colour> background; // face colour of a button
     std::optional<Colour> foreground;
     Align align;
-    std::string_view accessibleName; // where the caption does not say it
+    std::string_view accessibleName = {}; // where the caption does not say it
 };
 
 inline constexpr Colour ButtonFace = Rgb(128, 255, 255);
