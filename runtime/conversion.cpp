@@ -15,17 +15,48 @@ constexpr std::string_view MinusSign = "\xE2\x88\x92"; // U+2212
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool consumeBlank(std::string_view &text, bool fromFront)
+bool holdsAt(std::string_view text, std::size_t at, std::string_view piece)
+{
+    if (at > text.size() || text.size() - at < piece.size())
+        return false;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (text[at + i] != piece[i])
+            return false;
+    }
+    return true;
+}
+
+// Length of the blank that starts at begin, or that ends at end; 0 for none.
+std::size_t blankFrom(std::string_view text, std::size_t begin)
 {
     for (std::string_view blank : Blanks) {
-        if (fromFront ? text.substr(0, blank.size()) == blank
-                      : text.size() >= blank.size()
-                    && text.substr(text.size() - blank.size()) == blank) {
-            fromFront ? text.remove_prefix(blank.size()) : text.remove_suffix(blank.size());
-            return true;
-        }
+        if (holdsAt(text, begin, blank))
+            return blank.size();
     }
-    return false;
+    return 0;
+}
+
+std::size_t blankUntil(std::string_view text, std::size_t end)
+{
+    for (std::string_view blank : Blanks) {
+        if (end >= blank.size() && holdsAt(text, end - blank.size(), blank))
+            return blank.size();
+    }
+    return 0;
+}
+
+// Byte by byte, with the ends kept in locals: a pasted page of blanks must
+// cost a few cycles per character, not a library call each.
+void trimBlanks(std::string_view &text)
+{
+    std::size_t begin = 0;
+    while (const std::size_t n = blankFrom(text, begin))
+        begin += n;
+    text.remove_prefix(begin);
+    std::size_t end = text.size();
+    while (const std::size_t n = blankUntil(text, end))
+        end -= n;
+    text.remove_suffix(text.size() - end);
 }
 
 // Takes a sign off the front; true when it was a minus.
@@ -83,8 +114,7 @@ long long leadingExponent(std::string_view whole, std::string_view fraction,
 
 NumberText TextToDouble(std::string_view text)
 {
-    while (consumeBlank(text, true)) { }
-    while (consumeBlank(text, false)) { }
+    trimBlanks(text);
 
     const bool negative = consumeSign(text);
     const std::string_view whole = consumeDigits(text);
