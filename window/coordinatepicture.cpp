@@ -11,6 +11,21 @@
 
 namespace setkovid {
 
+namespace {
+
+// The part of the widget that a shape drawn between a and b (a circle: a ==
+// b) can change: `reach` pixels around them, and one to spare for rounding
+// at any density. Only that part is painted again.
+QRect changedArea(PixelPoint a, PixelPoint b, double reach)
+{
+    const int around = qCeil(reach) + 1;
+    return QRect(QPoint(std::min(a.column, b.column) - around, std::min(a.row, b.row) - around),
+                 QPoint(std::max(a.column, b.column) + around, std::max(a.row, b.row) + around))
+        .translated(CoordinatePicture::FrameWidth, CoordinatePicture::FrameWidth);
+}
+
+} // namespace
+
 CoordinatePicture::CoordinatePicture(const PictureSettings &settings, QWidget *parent)
     : QWidget(parent), m_settings(settings)
 {
@@ -39,7 +54,7 @@ void CoordinatePicture::Circle(float x, float y, float radius, Colour colour)
                       ToQRgb(colour)};
     m_drawings.push_back(shape);
     paintShape(shape);
-    update();
+    update(changedArea(centre, centre, shape.radius + shape.width));
 }
 
 void CoordinatePicture::Line(float x1, float y1, float x2, float y2, Colour colour, LineShape lineShape)
@@ -54,14 +69,18 @@ void CoordinatePicture::Line(float x1, float y1, float x2, float y2, Colour colo
                       ToQRgb(colour)};
     m_drawings.push_back(shape);
     paintShape(shape);
-    update();
+    update(changedArea(shape.a, shape.b, shape.width));
 }
 
 void CoordinatePicture::Cls()
 {
+    for (const Shape &shape : m_drawings) {
+        const bool circle = shape.kind == Shape::Kind::Circle;
+        update(changedArea(shape.a, shape.b, circle ? shape.radius + shape.width : shape.width));
+    }
     m_drawings.clear();
-    m_image = m_backdrop.copy();
-    update();
+    // Shared with the backdrop until the next drawing.
+    m_image = m_backdrop;
 }
 
 void CoordinatePicture::DrawWidth(std::int16_t width) { m_width = std::max<int>(width, 1); }
@@ -90,7 +109,7 @@ void CoordinatePicture::composeFor(qreal ratio)
     m_backdrop.setDevicePixelRatio(ratio);
     m_backdrop.fill(ToQRgb(m_settings.background));
     PaintGridBackdrop(m_backdrop, m_settings.withHouse ? House::With : House::Without);
-    m_image = m_backdrop.copy();
+    m_image = m_backdrop;
     for (const Shape &shape : m_drawings)
         paintShape(shape);
 }

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "answerbox.h"
+#include "bakedimages.h"
 #include "coordinatepicture.h"
 #include "exercise/description.h"
 #include "facebutton.h"
@@ -8,11 +9,11 @@
 #include "qtcolour.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -20,15 +21,27 @@ namespace setkovid {
 
 namespace {
 
-constexpr QSize BackdropSize(707, 488);
+// The first of the faces named that this machine has, alone; all of them
+// when it has none, and Qt's own substitution picks. A missing face named
+// first, or faces named after the one found, send Qt to fontconfig for
+// substitutes, which costs more than the rest of the window's start-up.
+QStringList familiesFor(const FontSpec &wanted)
+{
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (std::string_view family : wanted.families) {
+        const QString name = toQString(family);
+        if (installed.contains(name))
+            return {name};
+        families << name;
+    }
+    return families;
+}
 
 QFont makeFont(const FontSpec &spec)
 {
-    QStringList families;
-    for (std::string_view family : spec.families)
-        families << toQString(family);
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(familiesFor(spec));
     font.setPixelSize(spec.pixelSize);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
@@ -60,7 +73,7 @@ Form1::Form1(QWidget *parent)
       m_runtime(this)
 {
     setWindowTitle(toQString(Form1Window::Caption));
-    setWindowIcon(QIcon(QStringLiteral(":/images/setkovid-48.png")));
+    setWindowIcon(WindowIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(Form1Window::Background));
     setPalette(pal);
@@ -98,6 +111,10 @@ Form1::Form1(QWidget *parent)
     setFixedSize(client);
     setGeometry(QRect(QPoint(TwipsToPixels(Form1Window::Left), TwipsToPixels(Form1Window::Top)), client));
     describePictures();
+    // The window's own font, for Print only. Set once the controls, which
+    // carry fonts of their own, exist: set before, a text box would lay out
+    // its text in it and load, at start, a face that only the last Next uses.
+    setFont(makeFont(CaptionFont));
     Command2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -196,14 +213,7 @@ void Form1::prepareCanvas()
     const qreal ratio = devicePixelRatioF();
     if (!m_canvas.isNull() && qFuzzyCompare(m_canvas.devicePixelRatio(), ratio))
         return;
-    m_canvas = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(ratio);
-    m_canvas.fill(toQColor(Form1Window::Background));
-    {
-        QPainter p(&m_canvas);
-        QSvgRenderer backdrop(QStringLiteral(":/images/backdrop.svg"));
-        backdrop.render(&p, QRectF(QPointF(0, 0), BackdropSize));
-    }
+    m_canvas = WindowBackdrop(size(), ratio);
     for (const Mark &mark : m_marks)
         drawMark(mark);
 }
@@ -217,9 +227,8 @@ void Form1::drawMark(const Mark &mark)
         p.fillRect(QRect(mark.at, QSize(1, 1)), toQColor(Form1Window::Foreground));
         return;
     }
-    const QFont font = makeFont(CaptionFont);
-    p.setFont(font);
-    p.drawText(QPoint(mark.at.x(), mark.at.y() + QFontMetrics(font).ascent()), toQString(mark.text));
+    p.setFont(font());
+    p.drawText(QPoint(mark.at.x(), mark.at.y() + fontMetrics().ascent()), toQString(mark.text));
 }
 
 void Form1::PSet(float x, float y)
@@ -237,7 +246,7 @@ void Form1::Print(std::string_view text)
     m_marks.push_back(mark);
     prepareCanvas();
     drawMark(mark);
-    const QFontMetrics metrics(makeFont(CaptionFont));
+    const QFontMetrics metrics = fontMetrics();
     update(QRect(mark.at, QSize(metrics.horizontalAdvance(toQString(mark.text)) + metrics.height(),
                                 metrics.height())));
     m_current = QPoint(0, m_current.y() + metrics.height());

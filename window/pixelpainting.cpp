@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace setkovid {
 
@@ -32,18 +33,39 @@ void FillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRg
     }
 }
 
-template <typename Inside>
-void PaintCovered(QImage &image, const QRectF &bounds, Inside inside, QRgb colour)
+// How much of a device pixel's sample points a shape covers, as far as its
+// centre tells: certainly none, certainly all, or some to be counted.
+enum class Cover { None, All, Some };
+
+// How far a pixel's sample points lie from its centre, along each axis, in
+// device pixels; and the slack added to it, so that rounding never lets a
+// pixel be taken for certain that its samples would decide otherwise.
+constexpr double SampleReach = (CoverageSamples - 1) / (2.0 * CoverageSamples);
+constexpr double CoverSlack = 1e-6;
+
+// `inside` tells whether a point lies in the shape; `cover` classifies a
+// pixel from its centre, given how far (in logical units) its samples reach
+// along each axis. Only the pixels along the shape's edge are sampled: they
+// are few, and sampling every pixel of the bounds costs more than anything
+// else the window does on a click.
+template <typename Inside, typename Classify>
+void PaintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify cover, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
     const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
     const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
     const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
     const int bottom = std::min(image.height(), static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    const double reach = SampleReach / ratio;
     constexpr int needed = (CoverageSamples * CoverageSamples + 1) / 2;
     for (int y = top; y < bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = left; x < right; ++x) {
+            switch (cover((x + 0.5) / ratio, (y + 0.5) / ratio, reach)) {
+            case Cover::None: continue;
+            case Cover::All: line[x] = colour; continue;
+            case Cover::Some: break;
+            }
             int covered = 0;
             for (int sy = 0; sy < CoverageSamples; ++sy) {
                 const double py = (y + (sy + 0.5) / CoverageSamples) / ratio;
@@ -55,6 +77,91 @@ void PaintCovered(QImage &image, const QRectF &bounds, Inside inside, QRgb colou
             if (covered >= needed)
                 line[x] = colour;
         }
+    }
+}
+
+// Whether every value in [low, high] lies in [from, to], or none does.
+Cover Within(double low, double high, double from, double to)
+{
+    if (high < from || low > to)
+        return Cover::None;
+    return low >= from && high <= to ? Cover::All : Cover::Some;
+}
+
+// Narrows [lo, hi] to the sample columns where `holds` is true, for a
+// condition that is true on a suffix of [first, last] (`onSuffix`) or on a
+// prefix; `guess` lies near the column where it changes. The condition is
+// evaluated only next to that column.
+template <typename Holds>
+void Narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, Holds holds)
+{
+    int k = static_cast<int>(std::floor(std::clamp(guess, first - 1.0, last + 1.0)));
+    if (onSuffix) {
+        k = std::max(k, first);
+        while (k <= last && !holds(k))
+            ++k;
+        while (k > first && holds(k - 1))
+            --k;
+        lo = std::max(lo, k);
+    } else {
+        k = std::min(k, last);
+        while (k >= first && !holds(k))
+            --k;
+        while (k < last && holds(k + 1))
+            ++k;
+        hi = std::min(hi, k);
+    }
+}
+
+// A slanting pen from `start`, in direction (ux, uy) with ux > 0, colouring
+// the device pixels in `bounds` as PaintCovered would. Along one row of
+// sample points each of the pen's four sides is crossed once, so the samples
+// that it covers are one run, and each side's condition holds on a prefix or
+// a suffix of the row. The run's ends are computed from the sides and then
+// settled on the samples beside them: the count of every pixel is the one
+// that testing all its samples gives, without testing them.
+void PaintSlanted(QImage &image, QPointF start, double ux, double uy, double length, double half,
+                  const QRectF &bounds, QRgb colour)
+{
+    const double ratio = image.devicePixelRatio();
+    const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
+    const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    if (left >= right)
+        return;
+    constexpr int n = CoverageSamples;
+    constexpr int needed = (n * n + 1) / 2;
+    const int first = left * n;
+    const int last = right * n - 1;
+    // The same sample points as PaintCovered's, computed the same way.
+    const auto sampleX = [ratio](int j) { return (j / n + (j % n + 0.5) / n) / ratio; };
+    // The sample column at which x lies.
+    const auto columnAt = [ratio](double x) { return x * ratio * n - 0.5; };
+    std::vector<int> covered(static_cast<std::size_t>(right - left));
+    for (int y = top; y < bottom; ++y) {
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int sy = 0; sy < n; ++sy) {
+            const double dy = (y + (sy + 0.5) / n) / ratio - start.y();
+            const auto along = [&](int j) { return (sampleX(j) - start.x()) * ux + dy * uy; };
+            const auto across = [&](int j) { return dy * ux - (sampleX(j) - start.x()) * uy; };
+            const auto alongAt = [&](double value) { return columnAt(start.x() + (value - dy * uy) / ux); };
+            const auto acrossAt = [&](double value) { return columnAt(start.x() + (dy * ux - value) / uy); };
+            int lo = first;
+            int hi = last;
+            // along grows with x; across shrinks with x where uy > 0.
+            Narrow(lo, hi, first, last, true, alongAt(-half), [&](int j) { return along(j) >= -half; });
+            Narrow(lo, hi, first, last, false, alongAt(length + half),
+                   [&](int j) { return along(j) <= length + half; });
+            Narrow(lo, hi, first, last, uy < 0, acrossAt(-half), [&](int j) { return across(j) >= -half; });
+            Narrow(lo, hi, first, last, uy > 0, acrossAt(half), [&](int j) { return across(j) <= half; });
+            for (int x = lo / n; lo <= hi && x <= hi / n; ++x)
+                covered[static_cast<std::size_t>(x - left)] += std::min(hi, x * n + n - 1) - std::max(lo, x * n) + 1;
+        }
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = left; x < right; ++x)
+            if (covered[static_cast<std::size_t>(x - left)] >= needed)
+                line[x] = colour;
     }
 }
 
@@ -110,13 +217,13 @@ void PaintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb
     const double length = std::hypot(dx, dy);
     const double ux = dx / length;
     const double uy = dy / length;
-    const auto inside = [=](double x, double y) {
-        const double along = (x - start.x()) * ux + (y - start.y()) * uy;
-        const double across = (y - start.y()) * ux - (x - start.x()) * uy;
-        return along >= -half && along <= length + half && std::abs(across) <= half;
-    };
+    // A device pixel is coloured when at least half of its sample points
+    // (x, y) lie in the pen: -half <= along <= length + half and
+    // |across| <= half, where
+    //   along = (x - start.x) * ux + (y - start.y) * uy,
+    //   across = (y - start.y) * ux - (x - start.x) * uy.
     // Square ends reach at most half * sqrt(2) beyond the ends in each direction.
-    PaintCovered(image, PenSpan(from, to, 2 * half), inside, colour);
+    PaintSlanted(image, start, ux, uy, length, half, PenSpan(from, to, 2 * half), colour);
 }
 
 void PaintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
@@ -157,9 +264,19 @@ void PaintCircle(QImage &image, PixelPoint centre, double radius, int width, QRg
     const auto distance2 = [c](double x, double y) {
         return (x - c.x()) * (x - c.x()) + (y - c.y()) * (y - c.y());
     };
+    // Within `reach` along each axis of a pixel's centre, the distance to the
+    // circle's centre changes by at most reach * sqrt(2).
+    const auto distanceCover = [=](double from, double to) {
+        return [=](double x, double y, double reach) {
+            const double d = std::sqrt(distance2(x, y));
+            const double spread = reach * std::sqrt(2.0) + CoverSlack;
+            return Within(d - spread, d + spread, from, to);
+        };
+    };
     const double r = std::abs(radius);
     if (fill)
-        PaintCovered(image, around(r), [=](double x, double y) { return distance2(x, y) <= r * r; }, *fill);
+        PaintCovered(image, around(r), [=](double x, double y) { return distance2(x, y) <= r * r; },
+                     distanceCover(-1, r), *fill);
 
     const double half = std::max(width, 1) / 2.0;
     const double inner = std::max(0.0, r - half);
@@ -170,7 +287,7 @@ void PaintCircle(QImage &image, PixelPoint centre, double radius, int width, QRg
             const double d2 = distance2(x, y);
             return d2 >= inner * inner && d2 <= outer * outer;
         },
-        colour);
+        distanceCover(inner > 0 ? inner : -1, outer), colour);
 }
 
 } // namespace setkovid
