@@ -38,13 +38,13 @@ QStringList familiesFor(const FontSpec &wanted)
     return families;
 }
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &wanted)
 {
     QFont font;
-    font.setFamilies(familiesFor(spec));
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setFamilies(familiesFor(wanted));
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     return font;
 }
 
