@@ -1,15 +1,31 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace setkovid {
 
 // The exercise's counters start out unset: an unset count compares equal to 0,
-// and unset plus 1 is 1. Once set, a count is a signed 16-bit integer.
-using Count = std::optional<std::int16_t>;
+// and unset plus 1 is 1. Once set, a count is a signed 16-bit integer. Its
+// value is 0 while unset, never indeterminate, so that reading it is always
+// defined.
+class Count {
+public:
+    constexpr Count() = default;
+    constexpr Count(std::int16_t value) : m_set(true), m_value(value) { }
 
-constexpr int CountValue(Count c) { return c ? *c : 0; }
+    constexpr bool has_value() const { return m_set; }
+    constexpr explicit operator bool() const { return m_set; }
+    constexpr std::int16_t operator*() const { return m_value; }
+
+    friend constexpr bool operator==(Count a, Count b) { return a.m_set == b.m_set && a.m_value == b.m_value; }
+    friend constexpr bool operator!=(Count a, Count b) { return !(a == b); }
+
+private:
+    bool m_set = false;
+    std::int16_t m_value = 0;
+};
+
+constexpr int CountValue(Count c) { return c.has_value() ? *c : 0; }
 
 constexpr bool CountEquals(Count c, int value) { return CountValue(c) == value; }
 constexpr bool CountDiffers(Count c, int value) { return CountValue(c) != value; }

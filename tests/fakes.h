@@ -7,8 +7,22 @@
 
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace setkovid {
+
+// Counts print as a pupil would read them in a failing test.
+inline void PrintTo(Count c, std::ostream *out)
+{
+    if (c.has_value())
+        *out << *c;
+    else
+        *out << "unset";
+}
+
+} // namespace setkovid
 
 namespace setkovid::testing {
 
