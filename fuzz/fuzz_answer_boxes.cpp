@@ -6,26 +6,19 @@
 
 #include "exercise/exercise.h"
 #include "exercise/script.h"
+#include "checks.h"
 #include "runtime/conversion.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 using namespace setkovid;
+using setkovid::fuzz::require;
+using setkovid::fuzz::swapSeparators;
 
 namespace {
-
-void require(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "violated: %s\n", what);
-        std::abort();
-    }
-}
 
 // Every coordinate that reaches a picture must be a point of the grid.
 class GridPicture final : public PicturePort {
@@ -170,13 +163,6 @@ Stored exercise(const std::string &x, const std::string &y)
         require(d.state.AnswerY[k] == *wholeY, "y is stored as its whole number");
     }
     return result;
-}
-
-std::string swapSeparators(std::string text)
-{
-    for (char &c : text)
-        c = c == ',' ? '.' : c == '.' ? ',' : c;
-    return text;
 }
 
 } // namespace

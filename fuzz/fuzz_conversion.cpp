@@ -2,26 +2,19 @@
 // exercise makes of them. Beyond "no crash" it aborts as soon as the
 // conversions contradict themselves or each other.
 
+#include "checks.h"
 #include "runtime/conversion.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace setkovid;
+using setkovid::fuzz::require;
+using setkovid::fuzz::swapSeparators;
 
 namespace {
-
-void require(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "violated: %s\n", what);
-        std::abort();
-    }
-}
 
 bool same(const NumberText &a, const NumberText &b)
 {
@@ -29,13 +22,6 @@ bool same(const NumberText &a, const NumberText &b)
         return false;
     return a.kind != NumberText::Kind::Number
         || (a.value == b.value && std::signbit(a.value) == std::signbit(b.value));
-}
-
-std::string swapSeparators(std::string text)
-{
-    for (char &c : text)
-        c = c == ',' ? '.' : c == '.' ? ',' : c;
-    return text;
 }
 
 } // namespace
