@@ -112,8 +112,8 @@ QWidget *widgetOf(Target target)
 {
     Form1 &form = finishedDesk().form;
     switch (target) {
-    case Target::p1: return form.p1;
-    case Target::p2: return form.p2;
+    case Target::p1: return form.findChild<QWidget *>(QStringLiteral("p1"));
+    case Target::p2: return form.findChild<QWidget *>(QStringLiteral("p2"));
     case Target::Window: break;
     }
     return &form;

@@ -89,6 +89,11 @@ public:
     }
 
     Form1 form;
+    AnswerBox *const t1 = form.findChild<AnswerBox *>(QStringLiteral("t1"));
+    AnswerBox *const t2 = form.findChild<AnswerBox *>(QStringLiteral("t2"));
+    FaceButton *const Command2 = form.findChild<FaceButton *>(QStringLiteral("Command2"));
+    FaceButton *const Command3 = form.findChild<FaceButton *>(QStringLiteral("Command3"));
+    FaceButton *const Command5 = form.findChild<FaceButton *>(QStringLiteral("Command5"));
 
     // What the pupil does before the step: type the vertex's coordinates
     // (into the boxes directly; typing is not what is measured).
@@ -96,8 +101,8 @@ public:
     {
         if (step.kind == StepKind::Accept) {
             const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-            form.t1->setText(Number(p.x));
-            form.t2->setText(Number(p.y));
+            t1->setText(Number(p.x));
+            t2->setText(Number(p.y));
             settle();
         }
     }
@@ -106,10 +111,10 @@ public:
     void runHandler(const Step &step)
     {
         switch (step.kind) {
-        case StepKind::Start: form.Command2_Click(); break;
-        case StepKind::Accept: form.Command3_Click(); break;
+        case StepKind::Start: form.runStart(); break;
+        case StepKind::Accept: form.runAccept(); break;
         case StepKind::Next:
-        case StepKind::NextCompletes: form.Command5_Click(); break;
+        case StepKind::NextCompletes: form.runNext(); break;
         }
     }
 
@@ -124,7 +129,7 @@ public:
         if (step.kind != StepKind::Accept)
             return;
         const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-        for (auto [box, text] : {std::pair{form.t1, Number(p.x)}, std::pair{form.t2, Number(p.y)}}) {
+        for (auto [box, text] : {std::pair{t1, Number(p.x)}, std::pair{t2, Number(p.y)}}) {
             QTest::mouseClick(box, Qt::LeftButton);
             settle();
             QTest::keyClicks(box, text);
@@ -136,12 +141,12 @@ private:
     FaceButton *buttonOf(const Step &step) const
     {
         switch (step.kind) {
-        case StepKind::Start: return form.Command2;
-        case StepKind::Accept: return form.Command3;
+        case StepKind::Start: return Command2;
+        case StepKind::Accept: return Command3;
         case StepKind::Next:
         case StepKind::NextCompletes: break;
         }
-        return form.Command5;
+        return Command5;
     }
 };
 

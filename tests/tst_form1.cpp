@@ -104,11 +104,31 @@ private slots:
 private:
     void startAndAnswerAll();
     Form1 *form = nullptr;
+    // The window's controls, found by their names.
+    FaceButton *Command2 = nullptr, *Command3 = nullptr, *Command5 = nullptr, *Command7 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    AnswerBox *t1 = nullptr, *t2 = nullptr;
+    CoordinatePicture *p1 = nullptr, *p2 = nullptr;
 };
 
 void tst_Form1::init()
 {
     form = new Form1;
+    const auto find = [this](auto *&control, const char *name) {
+        control = form->findChild<std::remove_reference_t<decltype(control)>>(QLatin1String(name));
+        QVERIFY2(control, name);
+    };
+    find(Command2, "Command2");
+    find(Command3, "Command3");
+    find(Command5, "Command5");
+    find(Command7, "Command7");
+    find(Label1, "Label1");
+    find(Label2, "Label2");
+    find(Label3, "Label3");
+    find(t1, "t1");
+    find(t2, "t2");
+    find(p1, "p1");
+    find(p2, "p2");
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
 }
@@ -201,11 +221,11 @@ void tst_Form1::colourAndAlignmentOfTheControls()
     QCOMPARE(QColor(shot.pixel(78, 12)), QColor(128, 255, 255));       // Начало, inside the bevel
     QCOMPARE(QColor(shot.pixel(395, 354)), QColor(192, 255, 255));     // Label1 background
     QCOMPARE(QColor(shot.pixel(98, 354)), QColor(192, 255, 255));      // Label3 background
-    QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 192));
-    QCOMPARE(form->t1->palette().color(QPalette::Base), QColor(255, 255, 255));
-    QCOMPARE(form->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    QCOMPARE(form->Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(form->Label3->palette().color(QPalette::WindowText) != form->Label1->palette().color(QPalette::WindowText));
+    QCOMPARE(Label3->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    QCOMPARE(t1->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QCOMPARE(Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(Label3->palette().color(QPalette::WindowText) != Label1->palette().color(QPalette::WindowText));
     for (QPushButton *b : form->findChildren<QPushButton *>()) {
         QVERIFY(!b->isDefault());
         QVERIFY(!b->autoDefault());
@@ -216,18 +236,18 @@ void tst_Form1::colourAndAlignmentOfTheControls()
 
 void tst_Form1::instructionBreaksIntoThreeLines()
 {
-    const QFontMetrics metrics(form->Label3->font());
-    const QRect needed = metrics.boundingRect(QRect(0, 0, form->Label3->width(), 1000),
-                                              Qt::TextWordWrap | Qt::AlignHCenter, form->Label3->text());
+    const QFontMetrics metrics(Label3->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, Label3->width(), 1000),
+                                              Qt::TextWordWrap | Qt::AlignHCenter, Label3->text());
     QCOMPARE((needed.height() - metrics.height()) / metrics.lineSpacing() + 1, 3);
-    QVERIFY(needed.height() <= form->Label3->height());
+    QVERIFY(needed.height() <= Label3->height());
 }
 
 void tst_Form1::tabVisitsTheControlsInOrder()
 {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form->Command2);
+    QCOMPARE(QApplication::focusWidget(), Command2);
     const QStringList forward = {"Command5", "Command7", "Command3", "t1", "t2", "p1", "p2", "Command2"};
     for (const QString &name : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -239,28 +259,28 @@ void tst_Form1::tabVisitsTheControlsInOrder()
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
     // A clicked box or button takes the focus; no handler moves it.
-    QTest::mouseClick(form->t1, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form->t1);
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form->Command2);
+    QTest::mouseClick(t1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), t1);
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Command2);
 }
 
 void tst_Form1::enterAndEscapePressNothingButSpacePressesTheFocusedButton()
 {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QTest::keyClick(form->Command2, Qt::Key_Space);
+    QTest::keyClick(Command2, Qt::Key_Space);
     QCOMPARE(form->state().PointNumber, Count{1});
-    type(form->t1, "-7");
-    type(form->t2, "1");
+    type(t1, "-7");
+    type(t2, "1");
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(form->t2, static_cast<Qt::Key>(key));
-    QTest::keyClick(form->Command2, Qt::Key_Return);
+        QTest::keyClick(t2, static_cast<Qt::Key>(key));
+    QTest::keyClick(Command2, Qt::Key_Return);
     QCOMPARE(form->state().AcceptCount, Count{0});
     QCOMPARE(form->state().PointNumber, Count{1});
-    QCOMPARE(form->t1->text(), QStringLiteral("-7"));
-    form->Command3->setFocus();
-    QTest::keyClick(form->Command3, Qt::Key_Space);
+    QCOMPARE(t1->text(), QStringLiteral("-7"));
+    Command3->setFocus();
+    QTest::keyClick(Command3, Qt::Key_Space);
     QCOMPARE(form->state().AcceptCount, Count{1});
     QCOMPARE(form->state().AnswerX[1], std::string("-7"));
 }
@@ -287,12 +307,12 @@ void tst_Form1::messagesTellWhatIsWrong()
     QFETCH(bool, viaNext);
     QFETCH(QString, message);
 
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
-    const QImage before = form->p1->grab().toImage();
-    type(form->t1, x);
-    type(form->t2, y);
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    const QImage before = p1->grab().toImage();
+    type(t1, x);
+    type(t2, y);
     const SeenMessage seen = closingMessages(
-        [&] { QTest::mouseClick(viaNext ? form->Command5 : form->Command3, Qt::LeftButton); });
+        [&] { QTest::mouseClick(viaNext ? Command5 : Command3, Qt::LeftButton); });
     QCOMPARE(seen.shown, 1);
     QCOMPARE(seen.title, QStringLiteral("Сетковид"));
     QCOMPARE(seen.text, message);
@@ -301,40 +321,40 @@ void tst_Form1::messagesTellWhatIsWrong()
     // Nothing changed: the state, the boxes and the mark under the box.
     QCOMPARE(form->state().PointNumber, Count{1});
     QCOMPARE(form->state().AcceptCount, Count{0});
-    QCOMPARE(form->t1->text(), x);
-    QCOMPARE(form->t2->text(), y);
-    QCOMPARE(form->p1->grab().toImage(), before);
+    QCOMPARE(t1->text(), x);
+    QCOMPARE(t2->text(), y);
+    QCOMPARE(p1->grab().toImage(), before);
 }
 
 void tst_Form1::startAndAnswerAll()
 {
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QTest::mouseClick(Command2, Qt::LeftButton);
     const QList<QPair<QString, QString>> answers = {
         {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
         {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
     };
     for (const auto &[x, y] : answers) {
-        type(form->t1, x);
-        type(form->t2, y);
-        QTest::mouseClick(form->Command3, Qt::LeftButton);
-        QTest::mouseClick(form->Command5, Qt::LeftButton);
-        QVERIFY(form->t1->text().isEmpty() && form->t2->text().isEmpty());
+        type(t1, x);
+        type(t2, y);
+        QTest::mouseClick(Command3, Qt::LeftButton);
+        QTest::mouseClick(Command5, Qt::LeftButton);
+        QVERIFY(t1->text().isEmpty() && t2->text().isEmpty());
     }
     QCOMPARE(form->state().PointNumber, Count{12});
 }
 
 void tst_Form1::wholeExerciseRebuildsTheHouse()
 {
-    const QImage house = form->p1->grab().toImage();
+    const QImage house = p1->grab().toImage();
     startAndAnswerAll();
     QApplication::processEvents();
     // p1 is back to its backdrop: the last mark is gone.
-    QCOMPARE(form->p1->grab().toImage(), house);
+    QCOMPARE(p1->grab().toImage(), house);
 
     // The pupil's blue figure is the house, pixel for pixel, but for the dots
     // of vertices 4 and 10: Accept drew those over a wall an earlier Next had
     // finished, so their green stays on top of the blue there.
-    const QImage answer = form->p2->grab().toImage();
+    const QImage answer = p2->grab().toImage();
     QSet<QPoint> expected = pixelsOf(house, HouseBlue);
     QSet<QPoint> drawn = pixelsOf(answer, HouseBlue);
     QVERIFY(expected.size() > 1000);
@@ -377,7 +397,7 @@ void tst_Form1::captionIsWrittenOnceAndStays()
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x) {
             const QPoint p(x, y);
-            if (form->p1->geometry().contains(p) || form->p2->geometry().contains(p))
+            if (p1->geometry().contains(p) || p2->geometry().contains(p))
                 continue;
             if (after.pixel(p) != before.pixel(p)) {
                 changed |= QRect(p, QSize(1, 1));
@@ -391,9 +411,9 @@ void tst_Form1::captionIsWrittenOnceAndStays()
     QVERIFY(darkBlue > 100);
 
     // Further Nexts write no second caption, and covering the window keeps it.
-    type(form->t1, "1");
-    type(form->t2, "1");
-    QTest::mouseClick(form->Command5, Qt::LeftButton);
+    type(t1, "1");
+    type(t2, "1");
+    QTest::mouseClick(Command5, Qt::LeftButton);
     form->hide();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -402,38 +422,38 @@ void tst_Form1::captionIsWrittenOnceAndStays()
 
 void tst_Form1::exitHidesTheWindow()
 {
-    QTest::mouseClick(form->Command7, Qt::LeftButton);
+    QTest::mouseClick(Command7, Qt::LeftButton);
     QVERIFY(!form->isVisible());
 }
 
 void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
 {
     const QList<QPair<QWidget *, QString>> names = {
-        {form->Command2, "Начало"}, {form->Command3, "Принять ответ"}, {form->Command5, "Дальше"},
-        {form->Command7, "Выход"},  {form->t1, "Координата x"},      {form->t2, "Координата y"},
-        {form->p1, "Образец"},      {form->p2, "Ответ"},
-        {form->Label3, "Чтобы получить рисунок, правильно укажите координаты выделенной точки"},
+        {Command2, "Начало"}, {Command3, "Принять ответ"}, {Command5, "Дальше"},
+        {Command7, "Выход"},  {t1, "Координата x"},      {t2, "Координата y"},
+        {p1, "Образец"},      {p2, "Ответ"},
+        {Label3, "Чтобы получить рисунок, правильно укажите координаты выделенной точки"},
     };
     for (const auto &[widget, name] : names) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), name);
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Command3)->role(), QAccessible::Button);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->t1)->role(), QAccessible::EditableText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Command3)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(t1)->role(), QAccessible::EditableText);
 
     const auto description = [](QWidget *w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
     };
-    QCOMPARE(description(form->p1), QStringLiteral("Дом на координатной сетке. Нажмите «Начало»."));
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QCOMPARE(description(form->p1), QStringLiteral("Отмечена точка 1 из 11."));
-    type(form->t1, "-7");
-    type(form->t2, "1");
-    QTest::mouseClick(form->Command3, Qt::LeftButton);
-    QCOMPARE(description(form->p2), QStringLiteral("Отмечено ответов: 1."));
-    QTest::mouseClick(form->Command5, Qt::LeftButton);
-    QCOMPARE(description(form->p1), QStringLiteral("Отмечена точка 2 из 11."));
+    QCOMPARE(description(p1), QStringLiteral("Дом на координатной сетке. Нажмите «Начало»."));
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    QCOMPARE(description(p1), QStringLiteral("Отмечена точка 1 из 11."));
+    type(t1, "-7");
+    type(t2, "1");
+    QTest::mouseClick(Command3, Qt::LeftButton);
+    QCOMPARE(description(p2), QStringLiteral("Отмечено ответов: 1."));
+    QTest::mouseClick(Command5, Qt::LeftButton);
+    QCOMPARE(description(p1), QStringLiteral("Отмечена точка 2 из 11."));
 }
 
 // Run with QT_SCALE_FACTOR set: the same layout, drawn at the screen's own
@@ -445,7 +465,7 @@ void tst_Form1::windowFollowsScreenDensity()
         QSKIP("needs a device pixel ratio other than 1 (QT_SCALE_FACTOR)");
     const QImage shot = form->grab().toImage();
     QCOMPARE(shot.size(), (QSizeF(706, 487) * ratio).toSize());
-    QCOMPARE(form->p2->geometry(), QRect(384, 48, 289, 289));
+    QCOMPARE(p2->geometry(), QRect(384, 48, 289, 289));
 
     // The backdrop's title at device resolution: identical to the picture
     // rendered directly at that resolution.

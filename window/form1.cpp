@@ -5,48 +5,17 @@
 #include "coordinatepicture.h"
 #include "exercise/description.h"
 #include "facebutton.h"
+#include "fonts.h"
 #include "layout.h"
 #include "qtcolour.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
 
 #include <algorithm>
 
 namespace setkovid {
 
 namespace {
-
-// The first of the faces named that this machine has, alone; all of them
-// when it has none, and Qt's own substitution picks. A missing face named
-// first, or faces named after the one found, send Qt to fontconfig for
-// substitutes, which costs more than the rest of the window's start-up.
-QStringList familiesFor(const FontSpec &wanted)
-{
-    const QStringList installed = QFontDatabase::families();
-    QStringList families;
-    for (std::string_view family : wanted.families) {
-        const QString name = toQString(family);
-        if (installed.contains(name))
-            return {name};
-        families << name;
-    }
-    return families;
-}
-
-QFont makeFont(const FontSpec &wanted)
-{
-    QFont font;
-    font.setFamilies(familiesFor(wanted));
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    font.setItalic(wanted.italic);
-    return font;
-}
 
 Qt::Alignment toQt(Align align)
 {
@@ -70,7 +39,8 @@ QRect pixelRect(const ControlRow &row)
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_runtime(this)
+      m_runtime(this),
+      m_canvas(*this)
 {
     setWindowTitle(toQString(Form1Window::Caption));
     setWindowIcon(WindowIcon());
@@ -93,19 +63,16 @@ Form1::Form1(QWidget *parent)
     Command3 = controlAs<FaceButton>(ControlId::Command3);
     Command5 = controlAs<FaceButton>(ControlId::Command5);
     Command7 = controlAs<FaceButton>(ControlId::Command7);
-    Label1 = controlAs<QLabel>(ControlId::Label1);
-    Label2 = controlAs<QLabel>(ControlId::Label2);
-    Label3 = controlAs<QLabel>(ControlId::Label3);
     t1 = controlAs<AnswerBox>(ControlId::t1);
     t2 = controlAs<AnswerBox>(ControlId::t2);
     p1 = controlAs<CoordinatePicture>(ControlId::p1);
     p2 = controlAs<CoordinatePicture>(ControlId::p2);
-    m_ports.emplace(ExercisePorts{*p1, *p2, *t1, *t2, *this, m_runtime});
+    m_ports.emplace(ExercisePorts{*p1, *p2, *t1, *t2, m_canvas, m_runtime});
 
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::runStart);
+    connect(Command3, &QPushButton::clicked, this, &Form1::runAccept);
+    connect(Command5, &QPushButton::clicked, this, &Form1::runNext);
+    connect(Command7, &QPushButton::clicked, this, &Form1::runExit);
 
     const QSize client(TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height));
     setFixedSize(client);
@@ -178,25 +145,25 @@ QWidget *Form1::control(ControlId id) const
     return m_controls.at(static_cast<std::size_t>(at - Form1Layout.begin()));
 }
 
-void Form1::Command2_Click()
+void Form1::runStart()
 {
-    setkovid::Command2_Click(m_state, *m_ports);
+    Command2_Click(m_state, *m_ports);
     describePictures();
 }
 
-void Form1::Command3_Click()
+void Form1::runAccept()
 {
-    setkovid::Command3_Click(m_state, *m_ports);
+    Command3_Click(m_state, *m_ports);
     describePictures();
 }
 
-void Form1::Command5_Click()
+void Form1::runNext()
 {
-    setkovid::Command5_Click(m_state, *m_ports);
+    Command5_Click(m_state, *m_ports);
     describePictures();
 }
 
-void Form1::Command7_Click() { setkovid::Command7_Click(m_state, *m_ports); }
+void Form1::runExit() { Command7_Click(m_state, *m_ports); }
 
 void Form1::describePictures()
 {
@@ -208,57 +175,9 @@ void Form1::describePictures()
         p2->setAccessibleDescription(answer);
 }
 
-void Form1::prepareCanvas()
-{
-    const qreal ratio = devicePixelRatioF();
-    if (!m_canvas.isNull() && qFuzzyCompare(m_canvas.devicePixelRatio(), ratio))
-        return;
-    m_canvas = WindowBackdrop(size(), ratio);
-    for (const Mark &mark : m_marks)
-        drawMark(mark);
-}
-
-void Form1::drawMark(const Mark &mark)
-{
-    QPainter p(&m_canvas);
-    p.setPen(toQColor(Form1Window::Foreground));
-    if (mark.text.empty()) {
-        // One pixel of the window; at a higher density, the block it becomes.
-        p.fillRect(QRect(mark.at, QSize(1, 1)), toQColor(Form1Window::Foreground));
-        return;
-    }
-    p.setFont(font());
-    p.drawText(QPoint(mark.at.x(), mark.at.y() + fontMetrics().ascent()), toQString(mark.text));
-}
-
-void Form1::PSet(float x, float y)
-{
-    m_current = QPoint(TwipsToPixels(x), TwipsToPixels(y));
-    m_marks.push_back({m_current, {}});
-    prepareCanvas();
-    drawMark(m_marks.back());
-    update(QRect(m_current, QSize(1, 1)));
-}
-
-void Form1::Print(std::string_view text)
-{
-    const Mark mark{m_current, std::string(text)};
-    m_marks.push_back(mark);
-    prepareCanvas();
-    drawMark(mark);
-    const QFontMetrics metrics = fontMetrics();
-    update(QRect(mark.at, QSize(metrics.horizontalAdvance(toQString(mark.text)) + metrics.height(),
-                                metrics.height())));
-    m_current = QPoint(0, m_current.y() + metrics.height());
-}
-
 void Form1::paintEvent(QPaintEvent *event)
 {
-    prepareCanvas();
-    QPainter p(this);
-    for (const QRect &r : event->region())
-        p.drawImage(r, m_canvas, QRectF(QPointF(r.topLeft()) * m_canvas.devicePixelRatio(),
-                                        QSizeF(r.size()) * m_canvas.devicePixelRatio()));
+    m_canvas.paint(event);
 }
 
 } // namespace setkovid

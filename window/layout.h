@@ -34,7 +34,20 @@ inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Sans
 enum class ControlKind { Button, Label, TextBox, Picture };
 enum class Align { None, Left, Right, Centre };
 
-enum class ControlId { Command2, Command5, Command7, Command3, Label1, Label2, t1, t2, p1, p2, Label3 };
+// The controls under the window description's names.
+enum class ControlId {
+    Command2, // «Начало»: Start
+    Command5, // «Дальше»: Next
+    Command7, // «Выход»: Exit
+    Command3, // «Принять ответ»: Accept
+    Label1,   // «х =», before t1
+    Label2,   // «у =», before t2
+    t1,       // the x answer
+    t2,       // the y answer
+    p1,       // «Образец»: the house with the marked vertex
+    p2,       // «Ответ»: the pupil's dots and edges
+    Label3,   // the instruction under p1
+};
 
 struct ControlRow {
     ControlId id;

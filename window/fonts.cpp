@@ -1,0 +1,41 @@
+#include "fonts.h"
+
+#include "qtcolour.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace setkovid {
+
+namespace {
+
+// The first of the faces named that this machine has, alone; all of them
+// when it has none, and Qt's own substitution picks. A missing face named
+// first, or faces named after the one found, send Qt to fontconfig for
+// substitutes, which costs more than the rest of the window's start-up.
+QStringList familiesFor(const FontSpec &wanted)
+{
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (std::string_view family : wanted.families) {
+        const QString name = toQString(family);
+        if (installed.contains(name))
+            return {name};
+        families << name;
+    }
+    return families;
+}
+
+} // namespace
+
+QFont makeFont(const FontSpec &wanted)
+{
+    QFont font;
+    font.setFamilies(familiesFor(wanted));
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    return font;
+}
+
+} // namespace setkovid

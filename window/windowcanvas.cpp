@@ -1,0 +1,71 @@
+#include "windowcanvas.h"
+
+#include "bakedimages.h"
+#include "layout.h"
+#include "qtcolour.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace setkovid {
+
+WindowCanvas::WindowCanvas(QWidget &surface) : m_surface(surface) {}
+
+void WindowCanvas::prepare()
+{
+    const qreal ratio = m_surface.devicePixelRatioF();
+    if (!m_image.isNull() && qFuzzyCompare(m_image.devicePixelRatio(), ratio))
+        return;
+    m_image = WindowBackdrop(m_surface.size(), ratio);
+    for (const Mark &mark : m_marks)
+        draw(mark);
+}
+
+void WindowCanvas::draw(const Mark &mark)
+{
+    QPainter p(&m_image);
+    p.setPen(toQColor(Form1Window::Foreground));
+    if (mark.text.empty()) {
+        // One pixel of the window; at a higher density, the block it becomes.
+        p.fillRect(QRect(mark.at, QSize(1, 1)), toQColor(Form1Window::Foreground));
+        return;
+    }
+    p.setFont(m_surface.font());
+    p.drawText(QPoint(mark.at.x(), mark.at.y() + m_surface.fontMetrics().ascent()),
+               toQString(mark.text));
+}
+
+void WindowCanvas::PSet(float x, float y)
+{
+    m_current = QPoint(TwipsToPixels(x), TwipsToPixels(y));
+    m_marks.push_back({m_current, {}});
+    prepare();
+    draw(m_marks.back());
+    m_surface.update(QRect(m_current, QSize(1, 1)));
+}
+
+void WindowCanvas::Print(std::string_view text)
+{
+    const Mark mark{m_current, std::string(text)};
+    m_marks.push_back(mark);
+    prepare();
+    draw(mark);
+    const QFontMetrics metrics = m_surface.fontMetrics();
+    m_surface.update(QRect(mark.at, QSize(metrics.horizontalAdvance(toQString(mark.text))
+                                                  + metrics.height(),
+                                          metrics.height())));
+    m_current = QPoint(0, m_current.y() + metrics.height());
+}
+
+void WindowCanvas::paint(QPaintEvent *event)
+{
+    prepare();
+    QPainter p(&m_surface);
+    const qreal ratio = m_image.devicePixelRatio();
+    for (const QRect &r : event->region())
+        p.drawImage(r, m_image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+}
+
+} // namespace setkovid

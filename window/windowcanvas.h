@@ -1,0 +1,48 @@
+#pragma once
+
+#include "exercise/ports.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class QPaintEvent;
+class QWidget;
+
+namespace setkovid {
+
+// The window's client area as the exercise draws on it: the backdrop picture
+// and whatever PSet and Print put there, kept in an image so that it stays
+// through any repaint. The window it belongs to forwards its paint events.
+class WindowCanvas final : public WindowPort {
+public:
+    // `surface` is the window whose client area this is; Print writes in its
+    // font.
+    explicit WindowCanvas(QWidget &surface);
+
+    void PSet(float x, float y) override;
+    void Print(std::string_view text) override;
+
+    // Copies the retained pixels that `event` asks for onto the surface.
+    void paint(QPaintEvent *event);
+
+private:
+    // What PSet and Print put on the window, kept so that the image can be
+    // made again for another screen density.
+    struct Mark {
+        QPoint at;        // pixels of the client area
+        std::string text; // empty for a PSet point
+    };
+
+    void prepare();
+    void draw(const Mark &mark);
+
+    QWidget &m_surface;
+    QImage m_image; // backdrop and the marks, at device resolution
+    std::vector<Mark> m_marks;
+    QPoint m_current;
+};
+
+} // namespace setkovid
