@@ -87,6 +87,8 @@ private slots:
     void mappingRoundsToNearestPixelHalvesUp();
     void backdropPixelsLieWhereStartsScalePutsThem_data();
     void backdropPixelsLieWhereStartsScalePutsThem();
+    void axisLabelsStandInTheBoxesTheirRulesGive_data();
+    void axisLabelsStandInTheBoxesTheirRulesGive();
     void markAndDotHaveTheirFootprints_data();
     void markAndDotHaveTheirFootprints();
     void dotsAtTheEdgesAreClippedToTheInnerArea_data();
@@ -251,6 +253,67 @@ void TestCoordinatePicture::backdropPixelsLieWhereStartsScalePutsThem()
     const auto picture = makePicture(which);
     const QRgb found = at(picture->drawing(), pixel.x(), pixel.y());
     QVERIFY2(found == colour, qPrintable(describe(found) + " instead of " + describe(colour)));
+}
+
+// A label a pixel off reads as belonging to the next grid line. Each label's
+// black, less the axes and ticks around it, must fill exactly the box its
+// rule gives: digits 5 x 9, a minus 2 px wide and 1 px before the digit.
+void TestCoordinatePicture::axisLabelsStandInTheBoxesTheirRulesGive_data()
+{
+    QTest::addColumn<QRect>("box");
+
+    // x-axis in row 143: bottom row 3 px above it, so rows 132 to 140; the
+    // digit 4 px right of its grid line, the minus 1 px right of it.
+    const auto x = [](const char *tag, int left, int right) {
+        QTest::newRow(tag) << QRect(QPoint(left, 132), QPoint(right, 140));
+    };
+    x("x 2: line 178, digit from 182", 182, 186);
+    x("x 4: line 214, digit from 218", 218, 222);
+    x("x -4: line 71, minus from 72, digit from 75", 72, 79);
+    x("x -6: line 36, minus from 37, digit from 40", 37, 44);
+    x("x -2: line 107, minus from 108, digit from 111", 108, 115);
+    x("x 0: right of the y-axis in column 143, from 147", 147, 151);
+    x("x 6: line 249, digit from 253", 253, 257);
+    // y-axis in column 143: every label begins 12 px left of it, in column
+    // 131; its top row 2 px below its grid line.
+    const auto y = [](const char *tag, int top, bool negative) {
+        QTest::newRow(tag) << QRect(QPoint(131, top), QPoint(negative ? 138 : 135, top + 8));
+    };
+    y("y 4: line 71, rows from 73", 73, false);
+    y("y 2: line 107, rows from 109", 109, false);
+    y("y -4: line 214, rows from 216, minus and digit", 216, true);
+    y("y -6: line 249, rows from 251, minus and digit", 251, true);
+    y("y 6: line 36, rows from 38", 38, false);
+    y("y -2: line 178, rows from 180, minus and digit", 180, true);
+}
+
+void TestCoordinatePicture::axisLabelsStandInTheBoxesTheirRulesGive()
+{
+    QFETCH(QRect, box);
+    const QImage image = makePicture(Which::Answer)->drawing();
+    // The black that is not a label: both axes, and the ticks at the even
+    // numbers, from 4 px above to 2 px below the x-axis and 3 px either
+    // side of the y-axis.
+    constexpr int axis = 143;
+    const auto axisOrTick = [](int column, int row) {
+        if (column == axis || row == axis)
+            return true;
+        for (const int value : {-6, -4, -2, 2, 4, 6}) {
+            const PixelPoint tick = MapToPixel(BackdropScale, float(value), float(value));
+            if (column == tick.column && row >= axis - 4 && row <= axis + 2)
+                return true;
+            if (row == tick.row && column >= axis - 3 && column <= axis + 3)
+                return true;
+        }
+        return false;
+    };
+    const QRect searched = box.adjusted(-3, -3, 3, 3);
+    PixelSet label;
+    for (int row = searched.top(); row <= searched.bottom(); ++row)
+        for (int column = searched.left(); column <= searched.right(); ++column)
+            if (at(image, column, row) == Black && !axisOrTick(column, row))
+                label.emplace(column, row);
+    QCOMPARE(boundsOf(label), box);
 }
 
 // The mark and the dot are what the pupil reads and checks; they must sit on
