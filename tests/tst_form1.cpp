@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace setkovid;
@@ -97,6 +98,14 @@ private slots:
     void messagesTellWhatIsWrong();
     void wholeExerciseRebuildsTheHouse();
     void captionIsWrittenOnceAndStays();
+    void captionIsBoldItalic16PxLettersOnly_data();
+    void captionIsBoldItalic16PxLettersOnly();
+    void backdropTitleFillsItsBandCentred();
+    void backdropDecorationsTouchTheirCorners_data();
+    void backdropDecorationsTouchTheirCorners();
+    void windowColourNeverShowsOutsideTheControls();
+    void captionsAreDrawnInTheirFacesFromTheTop_data();
+    void captionsAreDrawnInTheirFacesFromTheTop();
     void exitHidesTheWindow();
     void screenReaderHearsNamesAndWhatIsMarked();
     void windowFollowsScreenDensity();
@@ -418,6 +427,205 @@ void tst_Form1::captionIsWrittenOnceAndStays()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QCOMPARE(form->grab().toImage().copy(0, 0, 706, 40), after.copy(0, 0, 706, 40));
+}
+
+// The caption is the pupil's reward; written in another face or on a
+// background of its own it would no longer sit on the backdrop as the
+// window's own lettering. Each row paints the text itself over the backdrop
+// that was there before and compares the band pixel for pixel: only the
+// window's face, letters only, may match.
+void tst_Form1::captionIsBoldItalic16PxLettersOnly_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("bold italic 16 px, letters only: the caption")
+        << 16 << true << true << false << true;
+    QTest::newRow("regular weight is told apart") << 16 << false << true << false << false;
+    QTest::newRow("upright is told apart") << 16 << true << false << false << false;
+    QTest::newRow("15 px is told apart") << 15 << true << true << false << false;
+    QTest::newRow("17 px is told apart") << 17 << true << true << false << false;
+    QTest::newRow("an opaque background is told apart") << 16 << true << true << true << false;
+}
+
+void tst_Form1::captionIsBoldItalic16PxLettersOnly()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, opaque);
+    QFETCH(bool, matches);
+
+    const QRect band(500, 0, 206, 40); // right of the title, above the pictures
+    QImage expected = form->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(band);
+    startAndAnswerAll();
+    const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(band);
+    {
+        QFont face(QStringLiteral("Liberation Sans"));
+        face.setPixelSize(pixelSize);
+        face.setBold(bold);
+        face.setItalic(italic);
+        QPainter p(&expected);
+        const QPoint corner = QPoint(533, 4) - band.topLeft(); // the line's top-left corner
+        p.fillRect(QRect(corner, QSize(1, 1)), QColor(CaptionBlue)); // the point set before it
+        p.setFont(face);
+        p.setPen(QColor(CaptionBlue));
+        if (opaque) {
+            p.setBackgroundMode(Qt::OpaqueMode);
+            p.setBackground(QColor(128, 255, 255)); // the window's own colour
+        }
+        p.drawText(corner + QPoint(0, QFontMetrics(face).ascent()),
+                   QStringLiteral("Рисунок получен"));
+    }
+    QCOMPARE(shown == expected, matches);
+}
+
+// The backdrop is the window's one picture; the title's band and the two
+// decorations' corners are what the pupil sees of it around the controls.
+void tst_Form1::backdropTitleFillsItsBandCentred()
+{
+    const QImage shot = form->grab().toImage();
+    // Between «Начало» and the right edge, above the pictures.
+    const QRect searched(QPoint(186, 0), QPoint(705, 47));
+    QRect letters;
+    int titleBlue = 0;
+    for (int y = searched.top(); y <= searched.bottom(); ++y)
+        for (int x = searched.left(); x <= searched.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            // A letter's inside is dark blue, well away from the pale field
+            // that its smoothed edges fade into.
+            if (c.red() < 100 && c.green() < 100 && c.blue() > c.red() + 50)
+                letters |= QRect(x, y, 1, 1);
+            titleBlue += qAbs(c.red() - 47) + qAbs(c.green() - 50) + qAbs(c.blue() - 129) <= 12;
+        }
+    const QString seen = QStringLiteral("letters in (%1, %2)-(%3, %4), %5 of the title's blue")
+                             .arg(letters.left()).arg(letters.top()).arg(letters.right())
+                             .arg(letters.bottom()).arg(titleBlue);
+    QVERIFY2(letters.top() == 14 && letters.bottom() == 41, qPrintable(seen));
+    QVERIFY2(qAbs(letters.center().x() - 706 / 2) <= 10, qPrintable(seen));
+    QVERIFY2(titleBlue > 300, qPrintable(seen));
+}
+
+void tst_Form1::backdropDecorationsTouchTheirCorners_data()
+{
+    QTest::addColumn<QRect>("searched"); // where nothing but the decoration lies
+    QTest::addColumn<QRect>("expected"); // the part inside the client area
+    QTest::addColumn<bool>("topLeft");   // else bottom-right
+
+    // Left of «Начало» and p1, above the instruction.
+    QTest::newRow("top-left, about 64 x 134, touches the left and top edges")
+        << QRect(QPoint(0, 0), QPoint(71, 351)) << QRect(0, 0, 64, 134) << true;
+    // Right of «Дальше», «Принять ответ» and t2, below p2: about 89 x 149
+    // less the picture's last column and row, outside the client area.
+    QTest::newRow("bottom-right, about 89 x 149, reaches the right and bottom edges")
+        << QRect(QPoint(561, 337), QPoint(705, 486))
+        << QRect(QPoint(706 - 88, 487 - 148), QPoint(705, 486)) << false;
+}
+
+void tst_Form1::backdropDecorationsTouchTheirCorners()
+{
+    QFETCH(QRect, searched);
+    QFETCH(QRect, expected);
+    QFETCH(bool, topLeft);
+
+    const QImage shot = form->grab().toImage();
+    QRect found;
+    for (int y = searched.top(); y <= searched.bottom(); ++y)
+        for (int x = searched.left(); x <= searched.right(); ++x)
+            if (shot.pixelColor(x, y) != QColor(195, 255, 255))
+                found |= QRect(x, y, 1, 1);
+    const QString seen = QStringLiteral("found (%1, %2)-(%3, %4)")
+                             .arg(found.left())
+                             .arg(found.top())
+                             .arg(found.right())
+                             .arg(found.bottom());
+    if (topLeft)
+        QVERIFY2(found.topLeft() == expected.topLeft(), qPrintable(seen));
+    else
+        QVERIFY2(found.bottomRight() == expected.bottomRight(), qPrintable(seen));
+    QVERIFY2(qAbs(found.width() - expected.width()) <= 2
+                 && qAbs(found.height() - expected.height()) <= 2,
+             qPrintable(seen));
+}
+
+// The window's colour is what a gap in the backdrop would show; the buttons'
+// faces share it, so only they may.
+void tst_Form1::windowColourNeverShowsOutsideTheControls()
+{
+    const QImage shot = form->grab().toImage();
+    QCOMPARE(shot.size(), QSize(706, 487));
+    const QList<QWidget *> controls
+        = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(!controls.isEmpty());
+    int shown = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(controls.begin(), controls.end(),
+                            [p](QWidget *w) { return w->geometry().contains(p); }))
+                continue;
+            if (QColor(shot.pixel(p)) == QColor(128, 255, 255) && shown++ == 0)
+                first = p;
+        }
+    QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 pixels, the first at (%2, %3)")
+                                        .arg(shown).arg(first.x()).arg(first.y())));
+}
+
+// Each caption drawn again by hand in the face the window description gives,
+// over the control as it looks without its text: buttons centre it, labels
+// start it at their top edge.
+void tst_Form1::captionsAreDrawnInTheirFacesFromTheTop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("alignment");
+
+    const QString sans = QStringLiteral("Liberation Sans");
+    const QString serif = QStringLiteral("Liberation Serif");
+    const int button = Qt::AlignCenter | Qt::TextSingleLine;
+    QTest::newRow("Дальше: sans 13 px bold, centred") << "Command5" << sans << 13 << button;
+    QTest::newRow("Выход: sans 13 px bold, centred") << "Command7" << sans << 13 << button;
+    QTest::newRow("Принять ответ: sans 13 px bold, centred")
+        << "Command3" << sans << 13 << button;
+    QTest::newRow("х =: sans 16 px bold, right, from the top")
+        << "Label1" << sans << 16 << int(Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap);
+    QTest::newRow("у =: sans 16 px bold, right, from the top")
+        << "Label2" << sans << 16 << int(Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap);
+    QTest::newRow("instruction: serif 16 px bold, three centred lines from the top")
+        << "Label3" << serif << 16 << int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+}
+
+void tst_Form1::captionsAreDrawnInTheirFacesFromTheTop()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(int, alignment);
+
+    auto *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    const QImage shown = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString caption = control->property("text").toString();
+    QVERIFY(!caption.isEmpty());
+    control->setProperty("text", QString());
+    QImage expected = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    control->setProperty("text", caption);
+    QVERIFY(expected != shown);
+    {
+        QFont face(family);
+        face.setPixelSize(pixelSize);
+        face.setBold(true);
+        QPainter p(&expected);
+        p.setFont(face);
+        p.setPen(control->palette().color(control->foregroundRole()));
+        p.drawText(QRect(QPoint(0, 0), control->size()), alignment, caption);
+    }
+    QVERIFY(shown == expected);
 }
 
 void tst_Form1::exitHidesTheWindow()
