@@ -82,7 +82,8 @@ Sampled segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
     const std::int64_t dy = to.row - from.row;
     const std::int64_t unit = density.unit();
     const std::int64_t length2 = dx * dx + dy * dy;
-    const std::int64_t limit = std::int64_t(width) * width * unit * unit * length2; // (w |d| unit)^2
+    // (w |d| unit)^2, against which twice a side, squared, is measured
+    const std::int64_t limit = std::int64_t(width) * width * unit * unit * length2;
     const Covers covers = [=](std::int64_t x, std::int64_t y) {
         const std::int64_t across = x * dy - y * dx;
         if (4 * across * across > limit)
@@ -93,10 +94,9 @@ Sampled segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
         const std::int64_t beyond = along - unit * length2;
         return beyond <= 0 || 4 * beyond * beyond <= limit;
     };
-    const QRectF reach = QRectF(QPointF(std::min(from.column, to.column), std::min(from.row, to.row)),
-                                QPointF(std::max(from.column, to.column) + 1,
-                                        std::max(from.row, to.row) + 1))
-                             .adjusted(-width, -width, width, width);
+    const QPointF topLeft(std::min(from.column, to.column), std::min(from.row, to.row));
+    const QPointF bottomRight(std::max(from.column, to.column) + 1, std::max(from.row, to.row) + 1);
+    const QRectF reach = QRectF(topLeft, bottomRight).adjusted(-width, -width, width, width);
     return {from, reach, covers};
 }
 
@@ -136,7 +136,9 @@ QString differences(const QImage &painted, const QImage &sampled)
                              .arg(y)
                              .arg(painted.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                              .arg(sampled.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    return QStringLiteral("%1 device pixels differ: %2").arg(count).arg(found.join(QStringLiteral("; ")));
+    return QStringLiteral("%1 device pixels differ: %2")
+        .arg(count)
+        .arg(found.join(QStringLiteral("; ")));
 }
 
 constexpr Density Densities[] = {{2}, {3}, {4}};
@@ -271,8 +273,8 @@ void TestPixelPainting::circleColoursThePixelsItHalfCovers()
     if (fill)
         paintBySampling(sampled, density, annulus(centre, 0, radius, density), *fill);
     const double half = width / 2.0;
-    paintBySampling(sampled, density, annulus(centre, std::max(0.0, radius - half), radius + half, density),
-                    Ink);
+    const double inner = std::max(0.0, radius - half);
+    paintBySampling(sampled, density, annulus(centre, inner, radius + half, density), Ink);
     QVERIFY2(painted == sampled, qPrintable(differences(painted, sampled)));
     QVERIFY2(sampled != paper(density), "the shape misses the area: the row proves nothing");
 }
