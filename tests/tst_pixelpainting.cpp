@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 using namespace setkovid;
@@ -39,19 +38,22 @@ struct Density {
     std::int64_t centre(int logical) const { return 8 * halves * (2 * std::int64_t(logical) + 1); }
 };
 
-// Whether the point (x, y), in units of 1 / unit() of a logical pixel from
-// the shape's reference pixel centre, lies in the shape.
-using Covers = std::function<bool(std::int64_t x, std::int64_t y)>;
-
+// A shape as the sampler sees it. `covers(x, y)` tells whether the point
+// (x, y), in units of 1 / unit() of a logical pixel from the centre of the
+// pixel `origin`, lies in the shape.
+template <typename Covers>
 struct Sampled {
-    PixelPoint origin;  // the pixel whose centre the offsets are measured from
-    QRectF reach;       // logical pixels that hold every covered point
+    PixelPoint origin;
+    QRectF reach; // logical pixels that hold every covered point
     Covers covers;
 };
+template <typename Covers>
+Sampled(PixelPoint, QRectF, Covers) -> Sampled<Covers>;
 
 // Colours the device pixels of which at least half the sample points lie in
 // the shape, counting every one of them.
-void paintBySampling(QImage &image, Density density, const Sampled &shape, QRgb colour)
+template <typename Covers>
+void paintBySampling(QImage &image, Density density, const Sampled<Covers> &shape, QRgb colour)
 {
     const qreal ratio = density.ratio();
     const int left = std::max(0, int(std::floor(shape.reach.left() * ratio)) - 1);
@@ -76,7 +78,7 @@ void paintBySampling(QImage &image, Density density, const Sampled &shape, QRgb 
 // p from the start and the direction d, with |d| the length:
 //   |p x d| <= w/2 |d|  and  -w/2 |d| <= p . d <= |d|^2 + w/2 |d|,
 // squared where a side may be negative, so that everything stays whole.
-Sampled segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
+auto segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
 {
     const std::int64_t dx = to.column - from.column;
     const std::int64_t dy = to.row - from.row;
@@ -84,7 +86,7 @@ Sampled segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
     const std::int64_t length2 = dx * dx + dy * dy;
     // (w |d| unit)^2, against which twice a side, squared, is measured
     const std::int64_t limit = std::int64_t(width) * width * unit * unit * length2;
-    const Covers covers = [=](std::int64_t x, std::int64_t y) {
+    const auto covers = [=](std::int64_t x, std::int64_t y) {
         const std::int64_t across = x * dy - y * dx;
         if (4 * across * across > limit)
             return false;
@@ -97,21 +99,21 @@ Sampled segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
     const QPointF topLeft(std::min(from.column, to.column), std::min(from.row, to.row));
     const QPointF bottomRight(std::max(from.column, to.column) + 1, std::max(from.row, to.row) + 1);
     const QRectF reach = QRectF(topLeft, bottomRight).adjusted(-width, -width, width, width);
-    return {from, reach, covers};
+    return Sampled{from, reach, covers};
 }
 
 // The points from `inner` to `outer` pixels away from a pixel's centre.
-Sampled annulus(PixelPoint centre, double inner, double outer, Density density)
+auto annulus(PixelPoint centre, double inner, double outer, Density density)
 {
     const long double unit = density.unit();
     const long double low = inner * unit, high = outer * unit;
-    const Covers covers = [=](std::int64_t x, std::int64_t y) {
+    const auto covers = [=](std::int64_t x, std::int64_t y) {
         const auto distance2 = static_cast<long double>(x * x + y * y);
         return distance2 >= low * low && distance2 <= high * high;
     };
     const QRectF reach(QPointF(centre.column - outer - 1, centre.row - outer - 1),
                        QPointF(centre.column + outer + 2, centre.row + outer + 2));
-    return {centre, reach, covers};
+    return Sampled{centre, reach, covers};
 }
 
 QImage paper(Density density)
