@@ -469,7 +469,7 @@ void tst_Form1::captionIsBoldItalic16PxLettersOnly()
         face.setBold(bold);
         face.setItalic(italic);
         QPainter p(&expected);
-        const QPoint corner = QPoint(533, 4) - band.topLeft(); // the line's top-left corner
+        const QPoint corner = QPoint(533, 4) - band.topLeft();       // the line's top-left corner
         p.fillRect(QRect(corner, QSize(1, 1)), QColor(CaptionBlue)); // the point set before it
         p.setFont(face);
         p.setPen(QColor(CaptionBlue));
@@ -502,8 +502,11 @@ void tst_Form1::backdropTitleFillsItsBandCentred()
             titleBlue += qAbs(c.red() - 47) + qAbs(c.green() - 50) + qAbs(c.blue() - 129) <= 12;
         }
     const QString seen = QStringLiteral("letters in (%1, %2)-(%3, %4), %5 of the title's blue")
-                             .arg(letters.left()).arg(letters.top()).arg(letters.right())
-                             .arg(letters.bottom()).arg(titleBlue);
+                             .arg(letters.left())
+                             .arg(letters.top())
+                             .arg(letters.right())
+                             .arg(letters.bottom())
+                             .arg(titleBlue);
     QVERIFY2(letters.top() == 14 && letters.bottom() == 41, qPrintable(seen));
     QVERIFY2(qAbs(letters.center().x() - 706 / 2) <= 10, qPrintable(seen));
     QVERIFY2(titleBlue > 300, qPrintable(seen));
@@ -557,22 +560,26 @@ void tst_Form1::windowColourNeverShowsOutsideTheControls()
 {
     const QImage shot = form->grab().toImage();
     QCOMPARE(shot.size(), QSize(706, 487));
-    const QList<QWidget *> controls
-        = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(QString(),
+                                                                    Qt::FindDirectChildrenOnly);
     QVERIFY(!controls.isEmpty());
     int shown = 0;
     QPoint first(-1, -1);
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
             const QPoint p(x, y);
-            if (std::any_of(controls.begin(), controls.end(),
-                            [p](QWidget *w) { return w->geometry().contains(p); }))
+            if (std::any_of(controls.begin(), controls.end(), [p](QWidget *w) {
+                    return w->geometry().contains(p);
+                }))
                 continue;
             if (QColor(shot.pixel(p)) == QColor(128, 255, 255) && shown++ == 0)
                 first = p;
         }
-    QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 pixels, the first at (%2, %3)")
-                                        .arg(shown).arg(first.x()).arg(first.y())));
+    QVERIFY2(shown == 0,
+             qPrintable(QStringLiteral("%1 pixels, the first at (%2, %3)")
+                            .arg(shown)
+                            .arg(first.x())
+                            .arg(first.y())));
 }
 
 // Each caption drawn again by hand in the face the window description gives,
@@ -590,8 +597,7 @@ void tst_Form1::captionsAreDrawnInTheirFacesFromTheTop_data()
     const int button = Qt::AlignCenter | Qt::TextSingleLine;
     QTest::newRow("Дальше: sans 13 px bold, centred") << "Command5" << sans << 13 << button;
     QTest::newRow("Выход: sans 13 px bold, centred") << "Command7" << sans << 13 << button;
-    QTest::newRow("Принять ответ: sans 13 px bold, centred")
-        << "Command3" << sans << 13 << button;
+    QTest::newRow("Принять ответ: sans 13 px bold, centred") << "Command3" << sans << 13 << button;
     QTest::newRow("х =: sans 16 px bold, right, from the top")
         << "Label1" << sans << 16 << int(Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap);
     QTest::newRow("у =: sans 16 px bold, right, from the top")

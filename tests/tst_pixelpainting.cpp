@@ -29,7 +29,8 @@ constexpr QRgb FillInk = qRgb(255, 0, 0);
 // then a whole number of 1 / (16 q) logical pixels: sample s of device pixel
 // X lies at (16 X + s + 0.5) / (16 ratio) = (32 X + 2 s + 1) / (16 q), and the
 // centre of logical pixel c at (c + 0.5) = 8 q (2 c + 1) / (16 q).
-struct Density {
+struct Density
+{
     int halves; // q
 
     qreal ratio() const { return halves / 2.0; }
@@ -41,18 +42,19 @@ struct Density {
 // A shape as the sampler sees it. `covers(x, y)` tells whether the point
 // (x, y), in units of 1 / unit() of a logical pixel from the centre of the
 // pixel `origin`, lies in the shape.
-template <typename Covers>
-struct Sampled {
+template<typename Covers>
+struct Sampled
+{
     PixelPoint origin;
     QRectF reach; // logical pixels that hold every covered point
     Covers covers;
 };
-template <typename Covers>
+template<typename Covers>
 Sampled(PixelPoint, QRectF, Covers) -> Sampled<Covers>;
 
 // Colours the device pixels of which at least half the sample points lie in
 // the shape, counting every one of them.
-template <typename Covers>
+template<typename Covers>
 void paintBySampling(QImage &image, Density density, const Sampled<Covers> &shape, QRgb colour)
 {
     const qreal ratio = density.ratio();
@@ -151,7 +153,10 @@ QString atDensity(const char *tag, Density density)
 }
 
 // The program's own radii: the mark's and the dot's, and whole grid units.
-double gridRadius(float units) { return RadiusToPixels(BackdropScale, units); }
+double gridRadius(float units)
+{
+    return RadiusToPixels(BackdropScale, units);
+}
 
 } // namespace
 
@@ -159,7 +164,8 @@ Q_DECLARE_METATYPE(PixelPoint)
 Q_DECLARE_METATYPE(Density)
 Q_DECLARE_METATYPE(std::optional<QRgb>)
 
-class TestPixelPainting : public QObject {
+class TestPixelPainting : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -232,12 +238,12 @@ void TestPixelPainting::circleColoursThePixelsItHalfCovers_data()
     QTest::addColumn<std::optional<QRgb>>("fill");
     QTest::addColumn<Density>("density");
 
-    const auto row = [](const char *tag, PixelPoint centre, double radius, int width,
-                        std::optional<QRgb> fill) {
-        for (const Density density : Densities)
-            QTest::newRow(qPrintable(atDensity(tag, density)))
-                << centre << radius << width << fill << density;
-    };
+    const auto row =
+        [](const char *tag, PixelPoint centre, double radius, int width, std::optional<QRgb> fill) {
+            for (const Density density : Densities)
+                QTest::newRow(qPrintable(atDensity(tag, density)))
+                    << centre << radius << width << fill << density;
+        };
     const std::optional<QRgb> none;
     const std::optional<QRgb> solid = FillInk;
     row("mark: radius 0.2, filled, 1-px ring", {18, 125}, gridRadius(0.2f), 1, solid);
