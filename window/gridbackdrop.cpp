@@ -9,7 +9,7 @@ namespace {
 
 constexpr QRgb GridColour = qRgb(96, 166, 161);
 constexpr QRgb AxisColour = qRgb(0, 0, 0);
-// The house is exactly what Next draws from eleven exact answers.
+// The house in the pen of the pupil's edges.
 constexpr QRgb HouseColour = ToQRgb(Drawing::EdgeColour);
 constexpr int HouseWidth = Drawing::AnswerWidth;
 
@@ -37,8 +37,8 @@ struct WholeRange {
 };
 
 // No grid line runs along the top, right or bottom edge.
-constexpr WholeRange VerticalLines{-8, 7};
-constexpr WholeRange HorizontalLines{-7, 7};
+constexpr WholeRange VerticalLines{-GridBound, GridBound - 1};
+constexpr WholeRange HorizontalLines{-(GridBound - 1), GridBound - 1};
 
 constexpr std::array<Stroke, 2> Axes{{
     {{Left, 0}, {Right, 0}},
@@ -89,21 +89,6 @@ constexpr int XLabelDigitFromLine = 4; // the digit begins this far right of its
 constexpr int XLabelAboveAxis = 3;     // the bottom row lies this far above the axis
 constexpr int YLabelLeftOfAxis = 12;   // the label begins this far left of the axis
 constexpr int YLabelBelowLine = 2;     // the top row lies this far below its grid line
-
-struct HousePiece {
-    LineShape shape;
-    GridPoint a;
-    GridPoint b;
-};
-constexpr std::array<HousePiece, 7> HouseOutline{{
-    {LineShape::Box, {-7, 1}, {5, -6}},     // walls
-    {LineShape::Box, {-3, 0}, {0, -6}},     // door
-    {LineShape::Box, {-6, -1}, {-4, -4}},   // left window
-    {LineShape::Box, {2, -1}, {4, -4}},     // right window
-    {LineShape::Segment, {-7, 1}, {-5, 3}}, // left slope of the roof
-    {LineShape::Segment, {-5, 3}, {3, 3}},  // ridge
-    {LineShape::Segment, {3, 3}, {5, 1}},   // right slope of the roof
-}};
 
 PixelPoint PixelOf(const Place &place)
 {
@@ -163,16 +148,23 @@ void PaintLabels(QImage &inner)
     }
 }
 
+// The outline is the script's edges between the exact vertices: what Next
+// draws when every answer is right, so the pupil can compare the two.
 void PaintHouse(QImage &inner)
 {
-    for (const HousePiece &piece : HouseOutline) {
-        const PixelPoint a = MapToPixel(BackdropScale, piece.a.x, piece.a.y);
-        const PixelPoint b = MapToPixel(BackdropScale, piece.b.x, piece.b.y);
-        if (piece.shape == LineShape::Box)
-            PaintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
-        else
-            PaintSegment(inner, a, b, HouseWidth, HouseColour);
-    }
+    const auto pixelOf = [](int vertex) {
+        const GridPoint &p = HousePoints[vertex - 1];
+        return MapToPixel(BackdropScale, p.x, p.y);
+    };
+    for (const ScriptRow &row : PointScript)
+        for (const std::optional<ScriptEdge> &edge : row.edges) {
+            if (!edge)
+                continue;
+            if (edge->shape == LineShape::Box)
+                PaintBox(inner, pixelOf(edge->a), pixelOf(edge->b), HouseWidth, HouseColour, std::nullopt);
+            else
+                PaintSegment(inner, pixelOf(edge->a), pixelOf(edge->b), HouseWidth, HouseColour);
+        }
 }
 
 } // namespace
