@@ -60,7 +60,7 @@ bool CheckAnswerBoxes(const ExercisePorts &ports)
         return false;
     }
     const auto offGrid = [](const NumberText &n) {
-        return n.kind == NumberText::Kind::OutOfRange || !(std::abs(n.value) <= Messages::Bound);
+        return n.kind == NumberText::Kind::OutOfRange || !(std::abs(n.value) <= GridBound);
     };
     if (offGrid(nx) || offGrid(ny)) {
         showMessage(ports, Messages::OutOfRange);
@@ -104,8 +104,7 @@ void Command3_Click(ExerciseState &state, const ExercisePorts &ports)
     const std::optional<GridPoint> dot = answerPoint(state, n);
     if (!dot)
         return;
-    ports.p2.Circle(dot->x, dot->y, Drawing::DotRadius,
-                    Rgb(Drawing::DotRed, Drawing::DotGreen, Drawing::DotBlue));
+    ports.p2.Circle(dot->x, dot->y, Drawing::DotRadius, Drawing::DotColour);
 }
 
 void Command5_Click(ExerciseState &state, const ExercisePorts &ports)

@@ -3,6 +3,7 @@
 #include "ports.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -60,24 +61,53 @@ inline constexpr std::array<ScriptRow, 11> PointScript{{
      std::nullopt, true},
 }};
 
+// Both grids run from -GridBound to GridBound on both axes, and an answer
+// whose absolute value lies beyond it is refused.
+inline constexpr int GridBound = 8;
+
 // The fixed values of the exercise's drawings and messages.
 namespace Drawing {
-inline constexpr float GridLeft = -8, GridTop = 8, GridRight = 8, GridBottom = -8;
+inline constexpr float GridLeft = -GridBound, GridTop = GridBound, GridRight = GridBound,
+                       GridBottom = -GridBound;
 inline constexpr float MarkRadius = 0.2f;
 inline constexpr float DotRadius = 0.1f;
 inline constexpr std::int16_t AnswerWidth = 3;
 inline constexpr Colour MarkColour = Rgb(255, 0, 0);
+inline constexpr Colour DotColour = Rgb(40, 140, 40);
 inline constexpr Colour EdgeColour = Rgb(0, 0, 255);
-inline constexpr int DotRed = 40, DotGreen = 140, DotBlue = 40;
 inline constexpr float CaptionX = 8000, CaptionY = 60; // twips
 inline constexpr std::string_view Caption = "Рисунок получен";
 } // namespace Drawing
 
 namespace Messages {
+
+// `before`, the bound in figures, then `after`: the range message names the
+// very bound that the check applies.
+template <std::size_t Before, std::size_t After>
+constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[After])
+{
+    constexpr auto digits = [] {
+        std::size_t count = 1;
+        for (int rest = GridBound; rest >= 10; rest /= 10)
+            ++count;
+        return count;
+    };
+    std::array<char, Before - 1 + digits() + After - 1> text{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < Before; ++i)
+        text[at++] = before[i];
+    at += digits();
+    for (std::size_t i = 0, rest = GridBound; i < digits(); ++i, rest /= 10)
+        text[at - 1 - i] = static_cast<char>('0' + rest % 10);
+    for (std::size_t i = 0; i + 1 < After; ++i)
+        text[at++] = after[i];
+    return text;
+}
+
 inline constexpr std::string_view Title = "Сетковид";
-inline constexpr std::string_view OutOfRange = "Модули координат не должны быть больше 8.";
+inline constexpr auto OutOfRangeText = WithGridBound("Модули координат не должны быть больше ", ".");
+inline constexpr std::string_view OutOfRange{OutOfRangeText.data(), OutOfRangeText.size()};
 inline constexpr std::string_view NotANumber = "Координаты должны быть числами.";
-inline constexpr double Bound = 8.0;
 } // namespace Messages
 
 } // namespace setkovid

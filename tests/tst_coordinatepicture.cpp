@@ -21,8 +21,6 @@ constexpr QRgb Blue = qRgb(0, 0, 255);
 constexpr QRgb Red = qRgb(255, 0, 0);
 constexpr QRgb Green = qRgb(40, 140, 40);
 
-const Colour DotColour = Rgb(Drawing::DotRed, Drawing::DotGreen, Drawing::DotBlue);
-
 enum class Which { Target, Answer };
 
 std::unique_ptr<CoordinatePicture> makePicture(Which which)
@@ -381,7 +379,7 @@ void TestCoordinatePicture::dotsAtTheEdgesAreClippedToTheInnerArea()
     QFETCH(QRect, visible);
     const auto picture = startedPicture(Which::Answer);
     picture->DrawWidth(Drawing::AnswerWidth);
-    picture->Circle(float(point.x()), float(point.y()), Drawing::DotRadius, DotColour);
+    picture->Circle(float(point.x()), float(point.y()), Drawing::DotRadius, Drawing::DotColour);
     QCOMPARE(boundsOf(pixelsOf(picture->drawing(), Green)), visible);
 }
 
@@ -391,7 +389,7 @@ void TestCoordinatePicture::circleStaysRoundWhateverTheVerticalScale()
 {
     const auto picture = makePicture(Which::Answer);
     picture->Scale(0, 0, 32, -8); // 8.90625 px per unit across, 35.625 down
-    picture->Circle(16, -4, 1, DotColour);
+    picture->Circle(16, -4, 1, Drawing::DotColour);
     const QRect bounds = boundsOf(pixelsOf(picture->drawing(), Green));
     QCOMPARE(bounds.width(), bounds.height());
     QCOMPARE(bounds.width(), 19); // 2 x (8.90625 + 0.5), centred on a pixel
@@ -501,7 +499,7 @@ void TestCoordinatePicture::nothingIsDrawnBeforeScale()
         const QImage fresh = makePicture(which)->drawing();
         const auto picture = makePicture(which);
         picture->DrawWidth(Drawing::AnswerWidth);
-        picture->Circle(0, 0, 5, DotColour);
+        picture->Circle(0, 0, 5, Drawing::DotColour);
         picture->Line(-1, -1, 1, 1, Drawing::EdgeColour, LineShape::Box);
         picture->Line(-1, -1, 1, 1, Drawing::EdgeColour, LineShape::Segment);
         QCOMPARE(picture->drawing(), fresh);
@@ -560,7 +558,7 @@ void TestCoordinatePicture::laterDrawingCoversEarlierOne()
 {
     const auto picture = startedPicture(Which::Answer);
     picture->DrawWidth(Drawing::AnswerWidth);
-    picture->Circle(-7, 1, Drawing::DotRadius, DotColour);
+    picture->Circle(-7, 1, Drawing::DotRadius, Drawing::DotColour);
     picture->Line(-7, 1, 5, 1, Drawing::EdgeColour, LineShape::Segment);
     const QImage image = picture->drawing();
     QCOMPARE(at(image, 18, 125), Blue);
@@ -622,7 +620,7 @@ void TestCoordinatePicture::pictureFollowsScreenDensity()
     const qreal ratio = picture->devicePixelRatioF();
     const auto device = [ratio](double logical) { return int(std::floor(logical * ratio + 0.5)); };
     picture->DrawWidth(Drawing::AnswerWidth);
-    picture->Circle(-7, 1, Drawing::DotRadius, DotColour);
+    picture->Circle(-7, 1, Drawing::DotRadius, Drawing::DotColour);
     const QImage image = picture->drawing();
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.width(), int(std::ceil(285 * ratio)));
