@@ -8,9 +8,6 @@
 #include <QResource>
 #include <QSvgRenderer>
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
 
 namespace setkovid {
 
@@ -52,10 +49,9 @@ QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio)
 
 QImage WindowBackdrop(QSize client, qreal ratio)
 {
-    const auto baked = std::find_if(std::begin(BakedRatios), std::end(BakedRatios),
-                                    [ratio](int r) { return qFuzzyCompare(ratio, qreal(r)); });
-    if (baked != std::end(BakedRatios)) {
-        QImage image = bakedImage(BakedBackdropName(*baked), (QSizeF(client) * ratio).toSize(),
+    const int whole = qRound(ratio);
+    if (whole >= 1 && qFuzzyCompare(ratio, qreal(whole))) {
+        QImage image = bakedImage(BakedBackdropName(whole), (QSizeF(client) * ratio).toSize(),
                                   QImage::Format_RGB32);
         if (!image.isNull()) {
             image.setDevicePixelRatio(ratio);

@@ -17,10 +17,6 @@ namespace setkovid {
 // client area's top-left corner.
 inline constexpr QSize BackdropSize(707, 488);
 
-// The densities whose backdrop is baked: those of nearly every screen. The
-// list of baked files in window/CMakeLists.txt follows it.
-inline constexpr int BakedRatios[] = {1, 2};
-
 inline constexpr QSize IconSize(48, 48);
 
 // Names of the baked images, among the resources or in the build directory.
@@ -31,7 +27,8 @@ QString BakedIconName();              // "setkovid-48.argb32"
 // `svgPath` rendered over it.
 QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio);
 
-// The same image, baked where the density has one.
+// The same image, baked where the density has one: the whole-number densities
+// that window/CMakeLists.txt lists in baked_ratios are among the resources.
 QImage WindowBackdrop(QSize client, qreal ratio);
 
 // The window's icon, 48 x 48.

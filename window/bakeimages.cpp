@@ -1,8 +1,11 @@
 // Decodes the window's images once, at build time, into the raw pixels that
 // bakedimages.h describes:
-//   bake_images <images directory> <output directory>
+//   bake_images <images directory> <output directory> <ratio>...
 // reads backdrop.svg and setkovid-48.png and writes the backdrop rendered at
-// each baked density and the icon, as the window would make them itself.
+// each density given and the icon, as the window would make them itself.
+// The icon's PNG is itself drawn from icon.svg (scripts/make-icon):
+//   bake_images --icon <icon.svg> <output.png> <size>
+// renders the drawing with a transparent background at size x size.
 
 #include "bakedimages.h"
 #include "layout.h"
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -28,20 +33,17 @@ bool writeRaw(const QImage &image, QImage::Format format, const QString &path)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
 {
     using namespace setkovid;
-    QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bake_images <images directory> <output directory>\n");
-        return 2;
-    }
-    const QDir in(QString::fromLocal8Bit(argv[1]));
-    const QDir out(QString::fromLocal8Bit(argv[2]));
     const QSize client(TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height));
-    for (int ratio : BakedRatios) {
+    for (const QString &text : ratios) {
+        bool whole = false;
+        const int ratio = text.toInt(&whole);
+        if (!whole || ratio < 1) {
+            std::fprintf(stderr, "bake_images: '%s' is not a whole density\n", qPrintable(text));
+            return 2;
+        }
         if (!writeRaw(RenderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio),
                       QImage::Format_RGB32, out.filePath(BakedBackdropName(ratio))))
             return 1;
@@ -52,4 +54,38 @@ int main(int argc, char *argv[])
         return 1;
     }
     return writeRaw(icon, QImage::Format_ARGB32, out.filePath(BakedIconName())) ? 0 : 1;
+}
+
+int renderIcon(const QString &svgPath, const QString &pngPath, const QString &sizeText)
+{
+    bool valid = false;
+    const int size = sizeText.toInt(&valid);
+    QSvgRenderer svg(svgPath);
+    if (!valid || size < 1 || !svg.isValid()) {
+        std::fprintf(stderr, "bake_images: cannot render %s at %s px\n", qPrintable(svgPath),
+                     qPrintable(sizeText));
+        return 1;
+    }
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter);
+    painter.end();
+    return image.save(pngPath, "PNG") ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && args[0] == QLatin1String("--icon"))
+        return renderIcon(args[1], args[2], args[3]);
+    if (args.size() >= 2 && !args[0].startsWith(QLatin1String("--")))
+        return bakeResources(QDir(args[0]), QDir(args[1]), args.mid(2));
+    std::fprintf(stderr, "usage: bake_images <images directory> <output directory> <ratio>...\n"
+                         "       bake_images --icon <icon.svg> <output.png> <size>\n");
+    return 2;
 }

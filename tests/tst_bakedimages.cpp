@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's backdrop and icon are decoded at build time so that the first
+// paint renders no SVG. A density whose baked file is missing would quietly
+// render it after all, and a stale or misread file would show other pixels:
+// both only show here.
+
+#include "window/bakedimages.h"
+#include "window/layout.h"
+
+#include <QResource>
+#include <QtTest>
+
+using namespace setkovid;
+
+namespace {
+
+QSize clientSize() { return {TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height)}; }
+
+const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
+
+} // namespace
+
+class tst_BakedImages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backdropIsBakedAtEveryListedDensity_data();
+    void backdropIsBakedAtEveryListedDensity();
+    void otherDensitiesRenderTheSvg();
+    void iconIsThePngDecoded();
+};
+
+// SETKOVID_BAKED_RATIOS is the build's own list of baked densities.
+void tst_BakedImages::backdropIsBakedAtEveryListedDensity_data()
+{
+    QTest::addColumn<int>("ratio");
+    const QStringList ratios = qEnvironmentVariable("SETKOVID_BAKED_RATIOS").split(u' ', Qt::SkipEmptyParts);
+    if (ratios.isEmpty())
+        QFAIL("SETKOVID_BAKED_RATIOS names no density");
+    for (const QString &ratio : ratios)
+        QTest::newRow(qPrintable(ratio + u'x')) << ratio.toInt();
+}
+
+void tst_BakedImages::backdropIsBakedAtEveryListedDensity()
+{
+    QFETCH(int, ratio);
+    QVERIFY(QResource(QStringLiteral(":/images/") + BakedBackdropName(ratio)).isValid());
+    const QImage baked = WindowBackdrop(clientSize(), ratio);
+    QCOMPARE(baked.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(baked, RenderBackdrop(BackdropSource, clientSize(), ratio));
+}
+
+void tst_BakedImages::otherDensitiesRenderTheSvg()
+{
+    for (const qreal ratio : {1.5, 3.0}) {
+        const QImage image = WindowBackdrop(clientSize(), ratio);
+        QCOMPARE(image.size(), (QSizeF(clientSize()) * ratio).toSize());
+        QCOMPARE(image, RenderBackdrop(BackdropSource, clientSize(), ratio));
+    }
+}
+
+void tst_BakedImages::iconIsThePngDecoded()
+{
+    const QImage png = QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(png.size(), IconSize);
+    QVERIFY(QResource(QStringLiteral(":/images/") + BakedIconName()).isValid());
+    // Both through a pixmap, which keeps its pixels premultiplied.
+    QCOMPARE(WindowIcon().pixmap(IconSize).toImage(), QPixmap::fromImage(png).toImage());
+}
+
+QTEST_MAIN(tst_BakedImages)
+#include "tst_bakedimages.moc"
