@@ -1,10 +1,10 @@
 # A Debian package of everything `cmake --install` puts in place:
 #   cpack --config <build>/CPackConfig.cmake
-# gives setkovid_1.00_<arch>.deb. The library dependencies come from
+# gives setkovid_<version>_<arch>.deb. The library dependencies come from
 # dpkg-shlibdeps (Debian package dpkg-dev); the window's faces are added by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME setkovid)
-set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VERSION ${SETKOVID_VERSION_TEXT})
 set(CPACK_PACKAGE_VENDOR "Setkovid developers")
 set(CPACK_PACKAGE_CONTACT "Setkovid developers <team@setkovid.ru>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill on plotting points in the coordinate plane")

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "version.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -10,7 +12,7 @@ void SetUpApplication(QTranslator &qtTranslation)
 {
     QApplication::setApplicationName(QStringLiteral("setkovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Сетковид"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.setkovid.Setkovid"));
     if (qtTranslation.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);

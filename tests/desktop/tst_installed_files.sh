@@ -2,9 +2,9 @@
 # An install into a fresh prefix puts exactly the program, its menu entry, its
 # icons and its AppStream description in place, the desktop's validators
 # accept them, and the files name each other by the names they are installed as.
-# Usage: tst_installed_files.sh BUILD_DIR
+# Usage: tst_installed_files.sh BUILD_DIR VERSION
 set -euo pipefail
-BUILD=$1
+BUILD=$1 VERSION=$2
 APP_ID=ru.setkovid.Setkovid
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,6 +30,10 @@ pass "exactly the expected files"
 # such as the launchable naming a desktop file that is really installed.
 appstreamcli validate-tree --pedantic --no-net "$PREFIX" || fail "appstreamcli rejects the installed metainfo"
 pass "appstreamcli validate-tree --pedantic"
+
+METAINFO=$PREFIX/share/metainfo/$APP_ID.metainfo.xml
+grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "the metainfo's release is not version $VERSION"
+pass "the metainfo's release is version $VERSION"
 
 # desktop-file-validate exits 0 on mere warnings: any output is a failure here.
 DESKTOP=$PREFIX/share/applications/$APP_ID.desktop

@@ -5,9 +5,9 @@
 #   install:  (root only) apt installs it into this machine, the installed
 #             program opens its window under Xvfb and closes, and the package
 #             is removed again.
-# Usage: tst_package.sh BUILD_DIR contents|install
+# Usage: tst_package.sh BUILD_DIR contents|install VERSION
 set -euo pipefail
-BUILD=$1 MODE=$2
+BUILD=$1 MODE=$2 VERSION=$3
 APP_ID=ru.setkovid.Setkovid
 SKIP=77
 
@@ -34,7 +34,7 @@ trap cleanup_work EXIT
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK" >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log"; fail "cpack"; }
 ARCH=$(dpkg --print-architecture)
-DEB=$WORK/setkovid_1.00_$ARCH.deb
+DEB=$WORK/setkovid_${VERSION}_$ARCH.deb
 [ -f "$DEB" ] || fail "no $(basename "$DEB"); cpack made: $(cd "$WORK" && ls ./*.deb 2>/dev/null)"
 
 if [ "$MODE" = contents ]; then
@@ -44,7 +44,7 @@ if [ "$MODE" = contents ]; then
         [ "$got" = "$2" ] || fail "$1 is '$got', not '$2'"
     }
     expect_field Package setkovid
-    expect_field Version 1.00
+    expect_field Version "$VERSION"
     expect_field Architecture "$ARCH"
     expect_field Section education
     field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
@@ -86,8 +86,8 @@ trap 'remove_package; cleanup_work' EXIT
 INSTALLED=yes
 DEBIAN_FRONTEND=noninteractive "${APT[@]}" install --no-install-recommends "$DEB" >"$WORK/install.log" 2>&1 \
     || { cat "$WORK/install.log"; fail "apt-get install"; }
-[ "$(dpkg-query -W -f='${Status} ${Version}' setkovid)" = "install ok installed 1.00" ] \
-    || fail "dpkg does not list setkovid 1.00 as installed"
+[ "$(dpkg-query -W -f='${Status} ${Version}' setkovid)" = "install ok installed $VERSION" ] \
+    || fail "dpkg does not list setkovid $VERSION as installed"
 [ -x /usr/bin/setkovid ] || fail "no /usr/bin/setkovid after the install"
 pass "apt-get install ./$(basename "$DEB")"
 
