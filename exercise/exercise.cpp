@@ -4,6 +4,7 @@
 #include "script.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace setkovid {
@@ -20,12 +21,12 @@ bool slotExists(Count pointNumber)
     return !CountExceeds(pointNumber, AnswerSlots - 1) && CountExceeds(pointNumber, 0);
 }
 
-// Where answer k lies on the grid; an unanswered vertex is (0, 0).
-std::optional<GridPoint> answerPoint(const ExerciseState &state, int k)
+// Where answer k lies on the grid.
+GridPoint answerPoint(const ExerciseState &state, int k)
 {
+    // Accept stores only texts that the check has read as numbers.
     const std::optional<float> x = AnswerToSingle(state.AnswerX[k]);
-    if (!x)
-        return std::nullopt;
+    assert(x);
     return GridPoint{*x, static_cast<float>(state.AnswerY[k])};
 }
 
@@ -84,7 +85,11 @@ void Command3_Click(ExerciseState &state, const ExercisePorts &ports)
 {
     if (!CheckAnswerBoxes(ports))
         return;
+    // Every answer that passes the check counts, stored or not: before Start
+    // and past the last slot too.
     state.AcceptCount = CountPlus(state.AcceptCount, 1);
+    // Only the first answer that passes at a point is stored and drawn; a
+    // pupil who answers again sees the first one stand.
     if (CountExceeds(state.AcceptCount, 1))
         return;
     if (CountEquals(state.PointNumber, 0))
@@ -95,16 +100,14 @@ void Command3_Click(ExerciseState &state, const ExercisePorts &ports)
     const int n = CountValue(state.PointNumber);
 
     state.AnswerX[n] = ports.t1.Text();
+    // The check has read t2 as a number on the grid: it has a whole value.
     const std::optional<std::int16_t> y = TextToInt16(ports.t2.Text());
-    if (!y)
-        return;
+    assert(y);
     state.AnswerY[n] = *y;
 
     ports.p2.DrawWidth(Drawing::AnswerWidth);
-    const std::optional<GridPoint> dot = answerPoint(state, n);
-    if (!dot)
-        return;
-    ports.p2.Circle(dot->x, dot->y, Drawing::DotRadius, Drawing::DotColour);
+    const GridPoint dot = answerPoint(state, n);
+    ports.p2.Circle(dot.x, dot.y, Drawing::DotRadius, Drawing::DotColour);
 }
 
 void Command5_Click(ExerciseState &state, const ExercisePorts &ports)
@@ -126,11 +129,11 @@ void Command5_Click(ExerciseState &state, const ExercisePorts &ports)
     for (const std::optional<ScriptEdge> &edge : row->edges) {
         if (!edge)
             continue;
-        const std::optional<GridPoint> from = answerPoint(state, edge->a);
-        const std::optional<GridPoint> to = answerPoint(state, edge->b);
-        if (!from || !to)
-            return;
-        ports.p2.Line(from->x, from->y, to->x, to->y, Drawing::EdgeColour, edge->shape);
+        // A vertex that was never answered is the origin: AnswerToSingle reads
+        // an unset AnswerX slot as 0, and AnswerY starts at 0.
+        const GridPoint from = answerPoint(state, edge->a);
+        const GridPoint to = answerPoint(state, edge->b);
+        ports.p2.Line(from.x, from.y, to.x, to.y, Drawing::EdgeColour, edge->shape);
     }
     if (row->mark)
         markVertex(ports.p1, *row->mark);
