@@ -15,14 +15,22 @@ using namespace setkovid;
 
 namespace {
 
-struct Accepted {
+// A row of a table: a text as typed and what it must give. Rows print as
+// their tags, so CTest names them by what they prove.
+template <typename Expected>
+struct Row {
     const char *tag;
     std::string text;
-    double value;
+    Expected expected;
 };
+template <typename Expected>
+void PrintTo(const Row<Expected> &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+constexpr auto ByTag = [](const auto &info) { return std::string(info.param.tag); };
 
-// Rows print as their tags, so CTest names them by what they prove.
-void PrintTo(const Accepted &row, std::ostream *out) { *out << row.tag; }
+using Accepted = Row<double>;
 
 class AcceptedNumber : public ::testing::TestWithParam<Accepted> { };
 
@@ -30,7 +38,7 @@ TEST_P(AcceptedNumber, ConvertsToItsValue)
 {
     const NumberText n = TextToDouble(GetParam().text);
     ASSERT_EQ(n.kind, NumberText::Kind::Number) << GetParam().text;
-    EXPECT_DOUBLE_EQ(n.value, GetParam().value);
+    EXPECT_DOUBLE_EQ(n.value, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AcceptedNumber, ::testing::Values(
@@ -54,22 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, AcceptedNumber, ::testing::Values(
     Accepted{"huge_negative_exponent", "5e-99999999999999999999", 0},
     Accepted{"zero_with_huge_exponent", "0e99999999999", 0},
     Accepted{"minus_zero", " \u22120 ", 0}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    ByTag);
 
-struct Refused {
-    const char *tag;
-    std::string text;
-    NumberText::Kind kind;
-};
-
-// Rows print as their tags, so CTest names them by what they prove.
-void PrintTo(const Refused &row, std::ostream *out) { *out << row.tag; }
+using Refused = Row<NumberText::Kind>;
 
 class RefusedNumber : public ::testing::TestWithParam<Refused> { };
 
 TEST_P(RefusedNumber, IsNotTakenForAValue)
 {
-    EXPECT_EQ(TextToDouble(GetParam().text).kind, GetParam().kind) << GetParam().text;
+    EXPECT_EQ(TextToDouble(GetParam().text).kind, GetParam().expected) << GetParam().text;
 }
 
 constexpr auto NaN = NumberText::Kind::NotANumber;
@@ -99,16 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedNumber, ::testing::Values(
     Refused{"beyond_double", "1e999", Far},
     Refused{"beyond_double_negative", "-1e400", Far},
     Refused{"many_digits", std::string(400, '9'), Far}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    ByTag);
 
-struct Rounding {
-    const char *tag;
-    std::string text;
-    int value;
-};
-
-// Rows print as their tags, so CTest names them by what they prove.
-void PrintTo(const Rounding &row, std::ostream *out) { *out << row.tag; }
+using Rounding = Row<int>;
 
 class RoundsToInt16 : public ::testing::TestWithParam<Rounding> { };
 
@@ -116,7 +110,7 @@ TEST_P(RoundsToInt16, HalvesGoToEven)
 {
     const auto v = TextToInt16(GetParam().text);
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(*v, GetParam().value);
+    EXPECT_EQ(*v, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RoundsToInt16, ::testing::Values(
@@ -128,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundsToInt16, ::testing::Values(
     Rounding{"below_half", "1.49", 1},
     Rounding{"above_half", "-0.51", -1},
     Rounding{"bound", "8", 8}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    ByTag);
 
 TEST(TextToInt16, RefusesWhatHasNoSixteenBitValue)
 {
