@@ -8,83 +8,19 @@
 #include "exercise/script.h"
 #include "checks.h"
 #include "runtime/conversion.h"
+#include "tests/fakes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 using namespace setkovid;
 using setkovid::fuzz::require;
 using setkovid::fuzz::swapSeparators;
+using setkovid::testing::FakeDesk;
+using setkovid::testing::FakePicture;
 
 namespace {
-
-// Every coordinate that reaches a picture must be a point of the grid.
-class GridPicture final : public PicturePort {
-public:
-    void Scale(float, float, float, float) override { }
-    void Circle(float x, float y, float, Colour) override
-    {
-        onGrid(x, y);
-        dotX = x;
-        dotY = y;
-        ++drawn;
-    }
-    void Line(float x1, float y1, float x2, float y2, Colour, LineShape) override
-    {
-        onGrid(x1, y1);
-        onGrid(x2, y2);
-        ++drawn;
-    }
-    void Cls() override { }
-    void DrawWidth(std::int16_t) override { }
-
-    int drawn = 0;
-    float dotX = 0, dotY = 0;
-
-private:
-    static void onGrid(float x, float y)
-    {
-        require(std::fabs(x) <= 8 && std::fabs(y) <= 8, "everything drawn lies on the grid");
-    }
-};
-
-class Box final : public TextBoxPort {
-public:
-    std::string Text() const override { return text; }
-    void SetText(std::string_view t) override { text = std::string(t); }
-    std::string text;
-};
-
-class Window final : public WindowPort {
-public:
-    void PSet(float, float) override { }
-    void Print(std::string_view) override { ++captions; }
-    int captions = 0;
-};
-
-class Runtime final : public RuntimePort {
-public:
-    void MsgBox(std::string_view prompt, int, std::string_view) override { messages.emplace_back(prompt); }
-    void EndProgram() override { }
-    std::vector<std::string> messages;
-};
-
-struct Desk {
-    GridPicture p1, p2;
-    Box t1, t2;
-    Window form;
-    Runtime runtime;
-    ExerciseState state;
-    ExercisePorts ports{p1, p2, t1, t2, form, runtime};
-
-    void type(const std::string &x, const std::string &y)
-    {
-        t1.text = x;
-        t2.text = y;
-    }
-};
 
 enum class Verdict { Silent, NotNumbers, OffGrid, Pass };
 
@@ -102,17 +38,32 @@ Verdict expected(const std::string &x, const std::string &y)
     return onGrid(nx) && onGrid(ny) ? Verdict::Pass : Verdict::OffGrid;
 }
 
-// What a refusing press showed: one message at most, and which.
-Verdict refusal(const Runtime &runtime, std::size_t before)
+const std::string NotNumbersShown = testing::msgBoxCall(Messages::NotANumber, MessageInformationOk, Messages::Title);
+const std::string OffGridShown = testing::msgBoxCall(Messages::OutOfRange, MessageInformationOk, Messages::Title);
+
+// What a refusing press showed: one message at most, and which. A refusal
+// ends the press, so its message is the last call.
+Verdict refusal(const FakeDesk &desk, int before)
 {
-    require(runtime.messages.size() <= before + 1, "one check shows one message at most");
-    if (runtime.messages.size() == before)
+    const int shown = desk.calls("MsgBox(");
+    require(shown <= before + 1, "one check shows one message at most");
+    if (shown == before)
         return Verdict::Silent;
-    const std::string &shown = runtime.messages.back();
-    if (shown == Messages::NotANumber)
+    if (desk.log.back() == NotNumbersShown)
         return Verdict::NotNumbers;
-    require(shown == Messages::OutOfRange, "a refusal shows one of the two messages");
+    require(desk.log.back() == OffGridShown, "a refusal shows one of the two messages");
     return Verdict::OffGrid;
+}
+
+int drawings(const FakeDesk &desk, const std::string &picture)
+{
+    return desk.calls(picture + ".Circle(") + desk.calls(picture + ".Box(") + desk.calls(picture + ".Segment(");
+}
+
+void requireOnGrid(const FakePicture &picture)
+{
+    for (const FakePicture::Point &p : picture.points)
+        require(std::fabs(p.x) <= 8 && std::fabs(p.y) <= 8, "everything drawn lies on the grid");
 }
 
 struct Stored {
@@ -124,24 +75,29 @@ struct Stored {
 // when the answer passed, every further vertex with the same answer.
 Stored exercise(const std::string &x, const std::string &y)
 {
-    Desk d;
-    Command2_Click(d.state, d.ports);
+    FakeDesk d;
+    d.start();
     d.type(x, y);
-    Command3_Click(d.state, d.ports);
-    Stored result{d.p2.drawn ? Verdict::Pass : refusal(d.runtime, 0), d.p2.dotX, d.p2.dotY};
+    d.accept();
+    Stored result{refusal(d, 0)};
+    if (drawings(d, "p2") == 1) {
+        result = {Verdict::Pass, d.p2.points.back().x, d.p2.points.back().y};
+        requireOnGrid(d.p2);
+    }
     require(result.verdict == expected(x, y), "Accept concludes what the conversions say");
 
-    const std::size_t shownByAccept = d.runtime.messages.size();
-    Command5_Click(d.state, d.ports);
+    const int shownByAccept = d.calls("MsgBox(");
+    d.next();
     if (result.verdict != Verdict::Pass) {
-        require(refusal(d.runtime, shownByAccept) == result.verdict, "Next refuses as Accept did");
+        require(refusal(d, shownByAccept) == result.verdict, "Next refuses as Accept did");
         require(CountEquals(d.state.PointNumber, 1) && CountEquals(d.state.AcceptCount, 0)
-                    && !d.state.AnswerX[1] && d.state.AnswerY[1] == 0 && d.p1.drawn == 1 && d.p2.drawn == 0,
+                    && !d.state.AnswerX[1] && d.state.AnswerY[1] == 0 && drawings(d, "p1") == 1
+                    && drawings(d, "p2") == 0,
                 "a refused answer changes nothing and draws nothing");
         require(d.t1.text == x && d.t2.text == y, "a refused answer stays in the boxes");
         return result;
     }
-    require(d.runtime.messages.empty(), "a passing answer shows no message");
+    require(d.calls("MsgBox(") == 0, "a passing answer shows no message");
     require(CountEquals(d.state.PointNumber, 2) && d.t1.text.empty() && d.t2.text.empty(),
             "Next after a passing answer moves on and clears the boxes");
 
@@ -151,12 +107,14 @@ Stored exercise(const std::string &x, const std::string &y)
             "the dot is drawn where the answer lies");
     for (int point = 2; point <= 11; ++point) {
         d.type(x, y);
-        Command3_Click(d.state, d.ports);
+        d.accept();
         d.type(x, y);
-        Command5_Click(d.state, d.ports);
+        d.next();
     }
-    require(CountEquals(d.state.PointNumber, 12) && d.form.captions == 1, "the house is completed once");
-    require(d.p2.drawn == 11 + 7, "eleven dots and seven edges");
+    require(CountEquals(d.state.PointNumber, 12) && d.calls("Form1.Print(") == 1, "the house is completed once");
+    require(drawings(d, "p2") == 11 + 7, "eleven dots and seven edges");
+    requireOnGrid(d.p1);
+    requireOnGrid(d.p2);
     for (int k = 1; k <= 11; ++k) {
         require(d.state.AnswerX[k] == x, "x is stored as typed");
         require(AnswerToSingle(d.state.AnswerX[k]) == result.x, "a stored x converts again to the same value");

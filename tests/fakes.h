@@ -1,7 +1,8 @@
 #pragma once
 
 // Recording fakes of the exercise's ports: every call becomes one line of a
-// shared log, so a test compares the whole conversation at once.
+// shared log, so a test compares the whole conversation at once. The tests,
+// the fuzz targets and the paste benchmark all use them.
 
 #include "exercise/exercise.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace setkovid {
@@ -50,15 +52,25 @@ public:
     }
     void Circle(float x, float y, float r, Colour c) override
     {
+        points.push_back({x, y});
         say("Circle(" + num(x) + "," + num(y) + "," + num(r) + "," + rgb(c) + ")");
     }
     void Line(float x1, float y1, float x2, float y2, Colour c, LineShape shape) override
     {
+        points.push_back({x1, y1});
+        points.push_back({x2, y2});
         say(std::string(shape == LineShape::Box ? "Box(" : "Segment(") + num(x1) + "," + num(y1)
             + "," + num(x2) + "," + num(y2) + "," + rgb(c) + ")");
     }
     void Cls() override { say("Cls()"); }
     void DrawWidth(std::int16_t w) override { say("DrawWidth(" + std::to_string(w) + ")"); }
+
+    // Exact where the log rounds: every centre and end of a drawing, in order.
+    struct Point {
+        float x;
+        float y;
+    };
+    std::vector<Point> points;
 
 private:
     void say(const std::string &call) { m_log.push_back(m_name + "." + call); }
@@ -93,13 +105,19 @@ private:
     CallLog &m_log;
 };
 
+// The log's line for a message box.
+inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_view title)
+{
+    return "MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\"" + std::string(title)
+        + "\")";
+}
+
 class FakeRuntime final : public RuntimePort {
 public:
     explicit FakeRuntime(CallLog &log) : m_log(log) { }
     void MsgBox(std::string_view prompt, int buttons, std::string_view title) override
     {
-        m_log.push_back("MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
-                        + std::string(title) + "\")");
+        m_log.push_back(msgBoxCall(prompt, buttons, title));
         if (onMessage)
             onMessage();
     }
@@ -108,6 +126,12 @@ public:
 
 private:
     CallLog &m_log;
+};
+
+// The house's vertices as a pupil who gets every one right types them.
+inline const std::vector<std::pair<std::string, std::string>> ExactAnswers = {
+    {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
+    {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
 };
 
 // The whole exercise wired to fakes, as the window wires it to widgets.
@@ -136,6 +160,14 @@ struct FakeDesk {
         CallLog taken;
         taken.swap(log);
         return taken;
+    }
+    // How many calls of the log begin with `call`, as in "p2.Circle(".
+    int calls(std::string_view call) const
+    {
+        int count = 0;
+        for (const std::string &line : log)
+            count += line.compare(0, call.size(), call) == 0;
+        return count;
     }
 };
 

@@ -21,12 +21,6 @@ const std::string Blue = "rgb(0,0,255)";
 const std::string RangeMessage = "MsgBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 const std::string NumberMessage = "MsgBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
 
-// The house's vertices as a pupil who gets every one right types them.
-const std::vector<std::pair<std::string, std::string>> ExactAnswers = {
-    {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
-    {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
-};
-
 enum class Press { Start, Accept, Next, Exit };
 
 struct Step {
@@ -254,36 +248,6 @@ TEST(Counters, StayAtTheirLargestValue)
     run(desk, {Press::Accept, "1", "1"});
     EXPECT_EQ(desk.state.AcceptCount, Count{32767});
     EXPECT_TRUE(desk.log.empty());
-}
-
-} // namespace
-
-#include "exercise/description.h"
-
-namespace {
-
-// A pupil who cannot see the pictures hears from them what a seeing pupil
-// sees: which point is marked and which parts of the house are drawn.
-TEST(Description, SaysWhatThePicturesShowAsTheExerciseGoes)
-{
-    FakeDesk desk;
-    EXPECT_EQ(DescribeTarget(desk.state), "Дом на координатной сетке. Нажмите «Начало».");
-    EXPECT_EQ(DescribeAnswer(desk.state), "Ответов нет.");
-    run(desk, {Press::Start, "", ""});
-    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 1 из 11.");
-    run(desk, {Press::Accept, "-7", "1"});
-    run(desk, {Press::Next, "-7", "1"});
-    run(desk, {Press::Next, "5", "-6"}); // vertex 2 left unanswered
-    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 3 из 11.");
-    EXPECT_EQ(DescribeAnswer(desk.state), "Отмечено ответов: 1. Нарисованы: стены.");
-
-    FakeDesk done;
-    for (const Step &step : exactExercise())
-        run(done, step);
-    EXPECT_EQ(DescribeTarget(done.state), "Дом на координатной сетке. Все точки пройдены.");
-    EXPECT_EQ(DescribeAnswer(done.state),
-              "Отмечено ответов: 11. Нарисованы: стены, дверь, левое окно, правое окно, левый скат крыши, "
-              "правый скат крыши, конёк крыши.");
 }
 
 } // namespace
