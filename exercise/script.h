@@ -105,7 +105,8 @@ constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[A
 }
 
 inline constexpr std::string_view Title = "Сетковид";
-inline constexpr auto OutOfRangeText = WithGridBound("Модули координат не должны быть больше ", ".");
+inline constexpr auto OutOfRangeText =
+    WithGridBound("Модули координат не должны быть больше ", ".");
 inline constexpr std::string_view OutOfRange{OutOfRangeText.data(), OutOfRangeText.size()};
 inline constexpr std::string_view NotANumber = "Координаты должны быть числами.";
 } // namespace Messages

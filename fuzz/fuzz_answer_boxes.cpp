@@ -38,8 +38,10 @@ Verdict expected(const std::string &x, const std::string &y)
     return onGrid(nx) && onGrid(ny) ? Verdict::Pass : Verdict::OffGrid;
 }
 
-const std::string NotNumbersShown = testing::msgBoxCall(Messages::NotANumber, MessageInformationOk, Messages::Title);
-const std::string OffGridShown = testing::msgBoxCall(Messages::OutOfRange, MessageInformationOk, Messages::Title);
+const std::string NotNumbersShown =
+    testing::msgBoxCall(Messages::NotANumber, MessageInformationOk, Messages::Title);
+const std::string OffGridShown =
+    testing::msgBoxCall(Messages::OutOfRange, MessageInformationOk, Messages::Title);
 
 // What a refusing press showed: one message at most, and which. A refusal
 // ends the press, so its message is the last call.
@@ -57,7 +59,8 @@ Verdict refusal(const FakeDesk &desk, int before)
 
 int drawings(const FakeDesk &desk, const std::string &picture)
 {
-    return desk.calls(picture + ".Circle(") + desk.calls(picture + ".Box(") + desk.calls(picture + ".Segment(");
+    return desk.calls(picture + ".Circle(") + desk.calls(picture + ".Box(")
+        + desk.calls(picture + ".Segment(");
 }
 
 void requireOnGrid(const FakePicture &picture)
@@ -111,7 +114,8 @@ Stored exercise(const std::string &x, const std::string &y)
         d.type(x, y);
         d.next();
     }
-    require(CountEquals(d.state.PointNumber, 12) && d.calls("Form1.Print(") == 1, "the house is completed once");
+    require(CountEquals(d.state.PointNumber, 12) && d.calls("Form1.Print(") == 1,
+            "the house is completed once");
     require(drawings(d, "p2") == 11 + 7, "eleven dots and seven edges");
     requireOnGrid(d.p1);
     requireOnGrid(d.p2);

@@ -108,8 +108,8 @@ private:
 // The log's line for a message box.
 inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_view title)
 {
-    return "MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\"" + std::string(title)
-        + "\")";
+    return "MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
+        + std::string(title) + "\")";
 }
 
 class FakeRuntime final : public RuntimePort {

@@ -14,7 +14,10 @@ using namespace setkovid;
 
 namespace {
 
-QSize clientSize() { return {TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height)}; }
+QSize clientSize()
+{
+    return {TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height)};
+}
 
 const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
 
@@ -34,7 +37,8 @@ private slots:
 void tst_BakedImages::backdropIsBakedAtEveryListedDensity_data()
 {
     QTest::addColumn<int>("ratio");
-    const QStringList ratios = qEnvironmentVariable("SETKOVID_BAKED_RATIOS").split(u' ', Qt::SkipEmptyParts);
+    const QStringList ratios =
+        qEnvironmentVariable("SETKOVID_BAKED_RATIOS").split(u' ', Qt::SkipEmptyParts);
     if (ratios.isEmpty())
         QFAIL("SETKOVID_BAKED_RATIOS names no density");
     for (const QString &ratio : ratios)
@@ -61,7 +65,8 @@ void tst_BakedImages::otherDensitiesRenderTheSvg()
 
 void tst_BakedImages::iconIsThePngDecoded()
 {
-    const QImage png = QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage png =
+        QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), IconSize);
     QVERIFY(QResource(QStringLiteral(":/images/") + BakedIconName()).isValid());
     // Both through a pixmap, which keeps its pixels premultiplied.

@@ -9,5 +9,6 @@ BUILD_DIR=$BUILD bash "$SOURCE/scripts/make-icon" "$WORK/icon.png" >"$WORK/make-
     || { cat "$WORK/make-icon.log"; echo "FAIL: scripts/make-icon"; exit 1; }
 differing=$(compare -metric AE "$WORK/icon.png" "$SOURCE/window/images/setkovid-48.png" null: 2>&1) || true
 [ "$differing" = 0 ] \
-    || { echo "FAIL: window/images/setkovid-48.png differs from icon.svg in $differing pixels: run scripts/make-icon"; exit 1; }
+    || { echo "FAIL: setkovid-48.png differs from icon.svg in $differing pixels: run scripts/make-icon"
+         exit 1; }
 echo "ok: the icon is what icon.svg draws"

@@ -160,10 +160,11 @@ void PaintHouse(QImage &inner)
         for (const std::optional<ScriptEdge> &edge : row.edges) {
             if (!edge)
                 continue;
+            const PixelPoint a = pixelOf(edge->a), b = pixelOf(edge->b);
             if (edge->shape == LineShape::Box)
-                PaintBox(inner, pixelOf(edge->a), pixelOf(edge->b), HouseWidth, HouseColour, std::nullopt);
+                PaintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
             else
-                PaintSegment(inner, pixelOf(edge->a), pixelOf(edge->b), HouseWidth, HouseColour);
+                PaintSegment(inner, a, b, HouseWidth, HouseColour);
         }
 }
 
