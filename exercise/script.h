@@ -81,24 +81,28 @@ inline constexpr std::string_view Caption = "Рисунок получен";
 
 namespace Messages {
 
-// `before`, the bound in figures, then `after`: the range message names the
+// How many figures GridBound is written with.
+constexpr std::size_t GridBoundFigures()
+{
+    std::size_t figures = 1;
+    for (int rest = GridBound; rest >= 10; rest /= 10)
+        ++figures;
+    return figures;
+}
+
+// `before`, GridBound in figures, then `after`: the range message names the
 // very bound that the check applies.
 template <std::size_t Before, std::size_t After>
 constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[After])
 {
-    constexpr auto digits = [] {
-        std::size_t count = 1;
-        for (int rest = GridBound; rest >= 10; rest /= 10)
-            ++count;
-        return count;
-    };
-    std::array<char, Before - 1 + digits() + After - 1> text{};
+    std::array<char, Before - 1 + GridBoundFigures() + After - 1> text{};
     std::size_t at = 0;
     for (std::size_t i = 0; i + 1 < Before; ++i)
         text[at++] = before[i];
-    at += digits();
-    for (std::size_t i = 0, rest = GridBound; i < digits(); ++i, rest /= 10)
-        text[at - 1 - i] = static_cast<char>('0' + rest % 10);
+    std::size_t rest = GridBound;
+    for (std::size_t i = GridBoundFigures(); i-- > 0; rest /= 10)
+        text[at + i] = static_cast<char>('0' + rest % 10);
+    at += GridBoundFigures();
     for (std::size_t i = 0; i + 1 < After; ++i)
         text[at++] = after[i];
     return text;

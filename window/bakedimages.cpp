@@ -8,7 +8,6 @@
 #include <QResource>
 #include <QSvgRenderer>
 
-
 namespace setkovid {
 
 namespace {
