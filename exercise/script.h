@@ -92,7 +92,7 @@ constexpr std::size_t GridBoundFigures()
 
 // `before`, GridBound in figures, then `after`: the range message names the
 // very bound that the check applies.
-template <std::size_t Before, std::size_t After>
+template<std::size_t Before, std::size_t After>
 constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[After])
 {
     std::array<char, Before - 1 + GridBoundFigures() + After - 1> text{};
@@ -109,8 +109,7 @@ constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[A
 }
 
 inline constexpr std::string_view Title = "Сетковид";
-inline constexpr auto OutOfRangeText =
-    WithGridBound("Модули координат не должны быть больше ", ".");
+inline constexpr auto OutOfRangeText = WithGridBound("Модули координат не должны быть больше ", ".");
 inline constexpr std::string_view OutOfRange{OutOfRangeText.data(), OutOfRangeText.size()};
 inline constexpr std::string_view NotANumber = "Координаты должны быть числами.";
 } // namespace Messages

@@ -4,9 +4,9 @@
 // "no crash" it aborts as soon as the handlers disagree with the conversions,
 // with each other, or with themselves when ',' and '.' are swapped.
 
+#include "checks.h"
 #include "exercise/exercise.h"
 #include "exercise/script.h"
-#include "checks.h"
 #include "runtime/conversion.h"
 #include "tests/fakes.h"
 
@@ -38,10 +38,12 @@ Verdict expected(const std::string &x, const std::string &y)
     return onGrid(nx) && onGrid(ny) ? Verdict::Pass : Verdict::OffGrid;
 }
 
-const std::string NotNumbersShown =
-    testing::msgBoxCall(Messages::NotANumber, MessageInformationOk, Messages::Title);
-const std::string OffGridShown =
-    testing::msgBoxCall(Messages::OutOfRange, MessageInformationOk, Messages::Title);
+const std::string NotNumbersShown = testing::msgBoxCall(Messages::NotANumber,
+                                                        MessageInformationOk,
+                                                        Messages::Title);
+const std::string OffGridShown = testing::msgBoxCall(Messages::OutOfRange,
+                                                     MessageInformationOk,
+                                                     Messages::Title);
 
 // What a refusing press showed: one message at most, and which. A refusal
 // ends the press, so its message is the last call.
@@ -60,7 +62,7 @@ Verdict refusal(const FakeDesk &desk, int before)
 int drawings(const FakeDesk &desk, const std::string &picture)
 {
     return desk.calls(picture + ".Circle(") + desk.calls(picture + ".Box(")
-        + desk.calls(picture + ".Segment(");
+           + desk.calls(picture + ".Segment(");
 }
 
 void requireOnGrid(const FakePicture &picture)

@@ -66,7 +66,8 @@ public:
     void DrawWidth(std::int16_t w) override { say("DrawWidth(" + std::to_string(w) + ")"); }
 
     // Exact where the log rounds: every centre and end of a drawing, in order.
-    struct Point {
+    struct Point
+    {
         float x;
         float y;
     };
@@ -109,7 +110,7 @@ private:
 inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_view title)
 {
     return "MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
-        + std::string(title) + "\")";
+           + std::string(title) + "\")";
 }
 
 class FakeRuntime final : public RuntimePort {
@@ -130,8 +131,17 @@ private:
 
 // The house's vertices as a pupil who gets every one right types them.
 inline const std::vector<std::pair<std::string, std::string>> ExactAnswers = {
-    {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
-    {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
+    {"-7", "1"},
+    {"5", "-6"},
+    {"-3", "0"},
+    {"0", "-6"},
+    {"-4", "-1"},
+    {"-6", "-4"},
+    {"4", "-4"},
+    {"2", "-1"},
+    {"-5", "3"},
+    {"5", "1"},
+    {"3", "3"},
 };
 
 // The whole exercise wired to fakes, as the window wires it to widgets.

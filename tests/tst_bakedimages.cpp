@@ -23,7 +23,8 @@ const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
 
 } // namespace
 
-class tst_BakedImages : public QObject {
+class tst_BakedImages : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -37,8 +38,8 @@ private slots:
 void tst_BakedImages::backdropIsBakedAtEveryListedDensity_data()
 {
     QTest::addColumn<int>("ratio");
-    const QStringList ratios =
-        qEnvironmentVariable("SETKOVID_BAKED_RATIOS").split(u' ', Qt::SkipEmptyParts);
+    const QStringList ratios
+        = qEnvironmentVariable("SETKOVID_BAKED_RATIOS").split(u' ', Qt::SkipEmptyParts);
     if (ratios.isEmpty())
         QFAIL("SETKOVID_BAKED_RATIOS names no density");
     for (const QString &ratio : ratios)
@@ -65,8 +66,8 @@ void tst_BakedImages::otherDensitiesRenderTheSvg()
 
 void tst_BakedImages::iconIsThePngDecoded()
 {
-    const QImage png =
-        QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage png
+        = QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), IconSize);
     QVERIFY(QResource(QStringLiteral(":/images/") + BakedIconName()).isValid());
     // Both through a pixmap, which keeps its pixels premultiplied.

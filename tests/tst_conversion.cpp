@@ -17,13 +17,14 @@ namespace {
 
 // A row of a table: a text as typed and what it must give. Rows print as
 // their tags, so CTest names them by what they prove.
-template <typename Expected>
-struct Row {
+template<typename Expected>
+struct Row
+{
     const char *tag;
     std::string text;
     Expected expected;
 };
-template <typename Expected>
+template<typename Expected>
 void PrintTo(const Row<Expected> &row, std::ostream *out)
 {
     *out << row.tag;

@@ -38,7 +38,8 @@ TEST(Description, SaysWhatThePicturesShowAsTheExerciseGoes)
     }
     EXPECT_EQ(DescribeTarget(done.state), "Дом на координатной сетке. Все точки пройдены.");
     EXPECT_EQ(DescribeAnswer(done.state),
-              "Отмечено ответов: 11. Нарисованы: стены, дверь, левое окно, правое окно, левый скат крыши, "
+              "Отмечено ответов: 11. Нарисованы: стены, дверь, левое окно, правое окно, левый скат "
+              "крыши, "
               "правый скат крыши, конёк крыши.");
 }
 

@@ -50,7 +50,8 @@ QImage WindowBackdrop(QSize client, qreal ratio)
 {
     const int whole = qRound(ratio);
     if (whole >= 1 && qFuzzyCompare(ratio, qreal(whole))) {
-        QImage image = bakedImage(BakedBackdropName(whole), (QSizeF(client) * ratio).toSize(),
+        QImage image = bakedImage(BakedBackdropName(whole),
+                                  (QSizeF(client) * ratio).toSize(),
                                   QImage::Format_RGB32);
         if (!image.isNull()) {
             image.setDevicePixelRatio(ratio);

@@ -62,7 +62,9 @@ int renderIcon(const QString &svgPath, const QString &pngPath, const QString &si
     const int size = sizeText.toInt(&valid);
     QSvgRenderer svg(svgPath);
     if (!valid || size < 1 || !svg.isValid()) {
-        std::fprintf(stderr, "bake_images: cannot render %s at %s px\n", qPrintable(svgPath),
+        std::fprintf(stderr,
+                     "bake_images: cannot render %s at %s px\n",
+                     qPrintable(svgPath),
                      qPrintable(sizeText));
         return 1;
     }
@@ -85,7 +87,8 @@ int main(int argc, char *argv[])
         return renderIcon(args[1], args[2], args[3]);
     if (args.size() >= 2 && !args[0].startsWith(QLatin1String("--")))
         return bakeResources(QDir(args[0]), QDir(args[1]), args.mid(2));
-    std::fprintf(stderr, "usage: bake_images <images directory> <output directory> <ratio>...\n"
-                         "       bake_images --icon <icon.svg> <output.png> <size>\n");
+    std::fprintf(stderr,
+                 "usage: bake_images <images directory> <output directory> <ratio>...\n"
+                 "       bake_images --icon <icon.svg> <output.png> <size>\n");
     return 2;
 }
