@@ -81,36 +81,10 @@ inline constexpr std::string_view Caption = "Рисунок получен";
 
 namespace Messages {
 
-// How many figures GridBound is written with.
-constexpr std::size_t GridBoundFigures()
-{
-    std::size_t figures = 1;
-    for (int rest = GridBound; rest >= 10; rest /= 10)
-        ++figures;
-    return figures;
-}
-
-// `before`, GridBound in figures, then `after`: the range message names the
-// very bound that the check applies.
-template<std::size_t Before, std::size_t After>
-constexpr auto WithGridBound(const char (&before)[Before], const char (&after)[After])
-{
-    std::array<char, Before - 1 + GridBoundFigures() + After - 1> text{};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i + 1 < Before; ++i)
-        text[at++] = before[i];
-    std::size_t rest = GridBound;
-    for (std::size_t i = GridBoundFigures(); i-- > 0; rest /= 10)
-        text[at + i] = static_cast<char>('0' + rest % 10);
-    at += GridBoundFigures();
-    for (std::size_t i = 0; i + 1 < After; ++i)
-        text[at++] = after[i];
-    return text;
-}
-
 inline constexpr std::string_view Title = "Сетковид";
-inline constexpr auto OutOfRangeText = WithGridBound("Модули координат не должны быть больше ", ".");
-inline constexpr std::string_view OutOfRange{OutOfRangeText.data(), OutOfRangeText.size()};
+// The pupil reads the bound in this text: it changes with GridBound.
+inline constexpr std::string_view OutOfRange = "Модули координат не должны быть больше 8.";
+static_assert(GridBound == 8, "the range message names the grid bound");
 inline constexpr std::string_view NotANumber = "Координаты должны быть числами.";
 } // namespace Messages
 
