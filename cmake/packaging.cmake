@@ -5,8 +5,11 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME setkovid)
 set(CPACK_PACKAGE_VERSION ${SETKOVID_VERSION_TEXT})
-set(CPACK_PACKAGE_VENDOR "Setkovid developers")
-set(CPACK_PACKAGE_CONTACT "Setkovid developers <team@setkovid.ru>")
+set(CPACK_PACKAGE_VENDOR "Setkovid team")
+# dpkg wants a maintainer as "Name <address>" and the team has no mail
+# address of its own: a name under .invalid, the top-level domain that is
+# reserved never to exist, says so instead of pointing at someone else's.
+set(CPACK_PACKAGE_CONTACT "Setkovid team <team@setkovid.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill on plotting points in the coordinate plane")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Setkovid (Сетковид) is a drill for school pupils on plotting points in the
@@ -14,10 +17,10 @@ coordinate plane. The left grid shows a house with one vertex marked; the
 pupil types its x and y and sees the answer as a dot on the right grid, and
 the house's edges are drawn from the pupil's own answers. The program speaks
 Russian.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://setkovid.ru/")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip-package.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

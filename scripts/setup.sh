@@ -15,7 +15,7 @@ SETKOVID_PACKAGES=(
 SETKOVID_TEST_PACKAGES=(
     libgtest-dev
     xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian
 )
 
 setkovid_install() {

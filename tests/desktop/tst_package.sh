@@ -2,34 +2,18 @@
 # The Debian package, built with CPack from the build tree.
 #   contents: its control fields and file list are what a school's admin and
 #             apt need, and the program in it is stripped.
-#   install:  (root only) apt installs it into this machine, the installed
-#             program opens its window under Xvfb and closes, and the package
-#             is removed again.
-# Usage: tst_package.sh BUILD_DIR contents|install VERSION
+#   lintian:  Debian's checker finds no error and no warning in it.
+# Installing it and running it is scripts/clean-systems' part, in chroots.
+# Usage: tst_package.sh BUILD_DIR contents|lintian VERSION
 set -euo pipefail
 BUILD=$1 MODE=$2 VERSION=$3
 APP_ID=ru.setkovid.Setkovid
-SKIP=77
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-if [ "$MODE" = install ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "SKIP: installing the package into the machine needs root"
-        exit $SKIP
-    fi
-    if dpkg-query -W -f='${Status}' setkovid 2>/dev/null | grep -q 'ok installed'; then
-        echo "SKIP: setkovid is already installed here; the test leaves it alone"
-        exit $SKIP
-    fi
-fi
-
 WORK=$(mktemp -d)
-# apt reads a local .deb as its sandbox user.
-chmod 755 "$WORK"
-cleanup_work() { rm -rf "$WORK"; }
-trap cleanup_work EXIT
+trap 'rm -rf "$WORK"' EXIT
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK" >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log"; fail "cpack"; }
@@ -47,7 +31,11 @@ if [ "$MODE" = contents ]; then
     expect_field Version "$VERSION"
     expect_field Architecture "$ARCH"
     expect_field Section education
-    field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+    # The team has no mail address or web page: the package names none of
+    # someone else's, only a name under the never-existing .invalid.
+    field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+\.invalid>$' \
+        || fail "Maintainer '$(field Maintainer)' is not 'Name <address under .invalid>'"
+    [ -z "$(field Homepage)" ] || fail "Homepage '$(field Homepage)' is not the project's"
     [ -n "$(field Description)" ] || fail "no Description"
     # One dependency by hand, the libraries by dpkg-shlibdeps (with versions).
     deps=$(field Depends | tr -d ' ' | tr ',' '\n')
@@ -57,8 +45,12 @@ if [ "$MODE" = contents ]; then
 
     expected="./usr/bin/setkovid
 ./usr/share/applications/$APP_ID.desktop
+./usr/share/doc/setkovid/changelog.gz
+./usr/share/doc/setkovid/copyright
 ./usr/share/icons/hicolor/48x48/apps/$APP_ID.png
 ./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg
+./usr/share/man/man1/setkovid.1.gz
+./usr/share/man/ru/man1/setkovid.1.gz
 ./usr/share/metainfo/$APP_ID.metainfo.xml"
     actual=$(dpkg-deb -c "$DEB" | grep -v '^d' | awk '{print $6}' | LC_ALL=C sort)
     diff -u <(echo "$expected") <(echo "$actual") || fail "the package's files differ from the list (- expected, + packaged)"
@@ -71,46 +63,13 @@ if [ "$MODE" = contents ]; then
     exit 0
 fi
 
-[ "$MODE" = install ] || fail "unknown mode '$MODE'"
+[ "$MODE" = lintian ] || fail "unknown mode '$MODE'"
+# Infos and pedantic notes are shown, errors and warnings fail.
+status=0
+lintian --display-info --pedantic --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1 \
+    || status=$?
+cat "$WORK/lintian.log"
+! grep -q '^[EW]: ' "$WORK/lintian.log" || fail "lintian reports errors or warnings"
+[ "$status" = 0 ] || fail "lintian ended with status $status"
+pass "lintian: no error, no warning"
 
-APT=(apt-get -y -q -o DPkg::Lock::Timeout=120)
-INSTALLED=
-remove_package() {
-    [ -n "$INSTALLED" ] || return 0
-    DEBIAN_FRONTEND=noninteractive "${APT[@]}" remove setkovid >"$WORK/remove.log" 2>&1 \
-        || { cat "$WORK/remove.log" >&2; return 1; }
-    INSTALLED=
-}
-trap 'remove_package; cleanup_work' EXIT
-
-INSTALLED=yes
-DEBIAN_FRONTEND=noninteractive "${APT[@]}" install --no-install-recommends "$DEB" >"$WORK/install.log" 2>&1 \
-    || { cat "$WORK/install.log"; fail "apt-get install"; }
-[ "$(dpkg-query -W -f='${Status} ${Version}' setkovid)" = "install ok installed $VERSION" ] \
-    || fail "dpkg does not list setkovid $VERSION as installed"
-[ -x /usr/bin/setkovid ] || fail "no /usr/bin/setkovid after the install"
-pass "apt-get install ./$(basename "$DEB")"
-
-APP=/usr/bin/setkovid
-source "$(dirname "$0")/../e2e/xsession.sh"
-trap 'cleanup; remove_package; cleanup_work' EXIT
-start_x openbox
-start_app
-pass "the installed program's window appears and is painted"
-
-# On X11 the desktop finds the running window's menu entry by its class.
-class=$(xprop -id "$WID" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
-wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$APP_ID.desktop")
-[ -n "$class" ] && [ "$class" = "$wm_class" ] \
-    || fail "the window's class '$class' is not the menu entry's StartupWMClass '$wm_class'"
-pass "the window belongs to the installed menu entry (class $class)"
-
-wmctrl -i -c "$WID"
-wait_app_end
-[ "$APP_STATUS" = 0 ] || fail "closing the window: the program ended with '$APP_STATUS'"
-pass "closing the window ends the program"
-
-remove_package || fail "apt-get remove setkovid"
-! dpkg-query -W -f='${Status}' setkovid 2>/dev/null | grep -q 'ok installed' || fail "setkovid is still installed"
-[ ! -e /usr/bin/setkovid ] && [ ! -e "/usr/share/applications/$APP_ID.desktop" ] || fail "the removal left the program's files"
-pass "apt-get remove setkovid leaves nothing behind"
