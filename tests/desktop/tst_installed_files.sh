@@ -33,11 +33,9 @@ pass "exactly the expected files"
 
 # validate-tree is validate plus the checks between the files of the tree,
 # such as the launchable naming a desktop file that is really installed.
-# The program has no web page, and AppStream 1.0 calls a missing one a
-# warning; older validators do not know the tag and refuse to override it.
+source "$(dirname "$0")/appstream.sh"
 overrides=()
-version=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
-dpkg --compare-versions "$version" lt 1.0 || overrides+=(--override=url-homepage-missing=info)
+appstream_warns_without_homepage && overrides+=(--override=url-homepage-missing=info)
 appstreamcli validate-tree --pedantic --no-net "${overrides[@]}" "$PREFIX" || fail "appstreamcli rejects the installed metainfo"
 pass "appstreamcli validate-tree --pedantic"
 

@@ -64,9 +64,17 @@ if [ "$MODE" = contents ]; then
 fi
 
 [ "$MODE" = lintian ] || fail "unknown mode '$MODE'"
-# Infos and pedantic notes are shown, errors and warnings fail.
+# Infos and pedantic notes are shown, errors and warnings fail. Where the
+# validator wants a homepage, lintian's run of it fails on that alone; the
+# metainfo's own test checks everything else with only that tag lowered.
+source "$(dirname "$0")/appstream.sh"
+suppressed=()
+if appstream_warns_without_homepage; then
+    suppressed=(--suppress-tags appstream-metadata-validation-failed)
+    echo "not counted: appstream-metadata-validation-failed (no homepage; see desktop_install_holds_the_expected_valid_files)"
+fi
 status=0
-lintian --display-info --pedantic --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1 \
+lintian --display-info --pedantic --fail-on error,warning "${suppressed[@]}" "$DEB" >"$WORK/lintian.log" 2>&1 \
     || status=$?
 cat "$WORK/lintian.log"
 ! grep -q '^[EW]: ' "$WORK/lintian.log" || fail "lintian reports errors or warnings"
