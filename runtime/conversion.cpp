@@ -1,52 +1,104 @@
 #include "conversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace setkovid {
 
 namespace {
 
-// UTF-8 byte sequences the pupil may type around or before a number.
-constexpr std::string_view Blanks[] = {" ", "\t", "\xC2\xA0" /* U+00A0 */,
-                                       "\xE2\x80\xAF" /* U+202F */};
 constexpr std::string_view MinusSign = "\xE2\x88\x92"; // U+2212
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool holdsAt(std::string_view text, std::size_t at, std::string_view piece)
+// What may stand around a number: every white space and line break, and the
+// invisible format marks (zero-width spaces, direction marks, the byte-order
+// mark...) that a paste from another program brings along. Sorted ranges of
+// code points, inclusive.
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+constexpr CodeRange BlankRanges[] = {
+    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0},
+    {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
+    {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x1680, 0x1680},
+    {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x2064},
+    {0x2066, 0x206F}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+// One code point decoded from UTF-8; size 0 where the bytes are no valid
+// sequence (then nothing there is a blank).
+struct Decoded {
+    char32_t code = 0;
+    std::size_t size = 0;
+};
+
+Decoded decodeAt(std::string_view text, std::size_t at)
 {
-    if (at > text.size() || text.size() - at < piece.size())
-        return false;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (text[at + i] != piece[i])
-            return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t size = 0;
+    char32_t code = 0;
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4;
+        code = lead & 0x07;
+    } else {
+        return {};
     }
-    return true;
+    if (text.size() - at < size)
+        return {};
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {};
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Least[size] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return {};
+    return {code, size};
 }
 
 // Length of the blank that starts at begin, or that ends at end; 0 for none.
 std::size_t blankFrom(std::string_view text, std::size_t begin)
 {
-    for (std::string_view blank : Blanks) {
-        if (holdsAt(text, begin, blank))
-            return blank.size();
-    }
-    return 0;
+    if (begin >= text.size())
+        return 0;
+    const Decoded d = decodeAt(text, begin);
+    return d.size != 0 && IsBlank(d.code) ? d.size : 0;
 }
 
 std::size_t blankUntil(std::string_view text, std::size_t end)
 {
-    for (std::string_view blank : Blanks) {
-        if (end >= blank.size() && holdsAt(text, end - blank.size(), blank))
-            return blank.size();
+    // Back over at most three continuation bytes to the sequence's first byte.
+    std::size_t begin = end;
+    for (int i = 0; i < 4 && begin > 0; ++i) {
+        --begin;
+        if ((static_cast<unsigned char>(text[begin]) & 0xC0) != 0x80)
+            break;
     }
-    return 0;
+    if (begin == end)
+        return 0;
+    const Decoded d = decodeAt(text, begin);
+    return d.size == end - begin && IsBlank(d.code) ? d.size : 0;
 }
 
-// Byte by byte, with the ends kept in locals: a pasted page of blanks must
-// cost a few cycles per character, not a library call each.
+// A code point at a time, with the ends kept in locals: a pasted page of
+// blanks must cost a few cycles per character, not a library call each.
 void trimBlanks(std::string_view &text)
 {
     std::size_t begin = 0;
@@ -111,6 +163,15 @@ long long leadingExponent(std::string_view whole, std::string_view fraction,
 }
 
 } // namespace
+
+bool IsBlank(char32_t code)
+{
+    if (code < 0x80)
+        return code == ' ' || (code >= 0x09 && code <= 0x0D);
+    const auto after = std::upper_bound(std::begin(BlankRanges), std::end(BlankRanges), code,
+                                        [](char32_t c, const CodeRange &r) { return c < r.first; });
+    return after != std::begin(BlankRanges) && code <= std::prev(after)->last;
+}
 
 NumberText TextToDouble(std::string_view text)
 {

@@ -17,9 +17,14 @@ struct NumberText {
     bool isNumber() const { return kind != Kind::NotANumber; }
 };
 
-// Texts are UTF-8. Accepted: optional blanks (space, tab, no-break spaces)
-// around one decimal number with an optional sign (+, -, U+2212), either ','
-// or '.' as the decimal separator, and an optional exponent.
+// What may stand around a number and is not read: every Unicode white space
+// and line break, and every invisible format mark (U+200B, U+200E, U+FEFF...).
+bool IsBlank(char32_t code);
+
+// Texts are UTF-8. Accepted: optional blanks (IsBlank) around one decimal
+// number with an optional sign (+, -, U+2212), either ',' or '.' as the
+// decimal separator, and an optional exponent. Inside the number no blank
+// is allowed.
 NumberText TextToDouble(std::string_view text);
 
 // Rounds to the nearest whole number, halves to even; nothing for a text

@@ -62,7 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, AcceptedNumber, ::testing::Values(
     Accepted{"underflow_is_zero", "1e-400", 0},
     Accepted{"huge_negative_exponent", "5e-99999999999999999999", 0},
     Accepted{"zero_with_huge_exponent", "0e99999999999", 0},
-    Accepted{"minus_zero", " \u22120 ", 0}),
+    Accepted{"minus_zero", " \u22120 ", 0},
+    // Blanks a paste brings along: line breaks, invisible marks, other spaces.
+    Accepted{"line_break_after_as_a_spreadsheet_cell_pastes", "3\n", 3},
+    Accepted{"carriage_return_line_feed_after", "3\r\n", 3},
+    Accepted{"vertical_tab_and_form_feed", "\v\f1", 1},
+    Accepted{"next_line_u0085", "\u00852", 2},
+    Accepted{"line_and_paragraph_separators", "\u20284\u2029", 4},
+    Accepted{"left_to_right_mark_before", "\u200E3", 3},
+    Accepted{"right_to_left_mark_after", "3\u200F", 3},
+    Accepted{"zero_width_space_around", "\u200B-3\u200B", -3},
+    Accepted{"en_space_before", "\u20023", 3},
+    Accepted{"byte_order_mark_before", "\uFEFF5", 5},
+    Accepted{"ideographic_space", "\u30002\u3000", 2},
+    Accepted{"word_joiner_and_soft_hyphen", "\u2060\u00AD1", 1},
+    Accepted{"four_byte_tag_character_after", "1\U000E0020", 1},
+    Accepted{"many_kinds_together", "\uFEFF\u200E \u00A0-7,5\u200B\u202F\r\n", -7.5}),
     ByTag);
 
 using Refused = Row<NumberText::Kind>;
@@ -100,7 +115,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedNumber, ::testing::Values(
     Refused{"embedded_nul", std::string("5\0", 2), NaN},
     Refused{"beyond_double", "1e999", Far},
     Refused{"beyond_double_negative", "-1e400", Far},
-    Refused{"many_digits", std::string(400, '9'), Far}),
+    Refused{"many_digits", std::string(400, '9'), Far},
+    // Inside a number a blank is still a break.
+    Refused{"zero_width_space_inside", "1\u200B2", NaN},
+    Refused{"direction_mark_after_sign", "-\u200E5", NaN},
+    Refused{"line_break_inside", "1\n2", NaN},
+    Refused{"line_break_in_exponent", "1e\n5", NaN},
+    Refused{"invisible_marks_only", "\u200B\uFEFF\u200E", NaN},
+    // Not blanks: look-alikes outside the classes, and broken bytes.
+    Refused{"information_separator_u001f", "\x1F" "5", NaN},
+    Refused{"unassigned_u2065_between_marks", "5\u2065", NaN},
+    Refused{"mongolian_variation_selector", "5\u180B", NaN},
+    Refused{"invalid_byte_after", "5\xFF", NaN},
+    Refused{"cut_zero_width_space_after", "5\xE2\x80", NaN},
+    Refused{"overlong_no_break_space_before", "\xC1\xA0" "5", NaN},
+    Refused{"encoded_surrogate_before", "\xED\xA0\x80" "5", NaN}),
     ByTag);
 
 using Rounding = Row<int>;

@@ -186,10 +186,12 @@ private:
     }
     std::string blanks()
     {
-        static const char *const Blanks[] = {" ", "\t", "\u00A0", "\u202F"};
+        // Spaces, line breaks and the invisible marks a paste brings along.
+        static const char *const Blanks[] = {" ", "\t", "\u00A0", "\u202F", "\n", "\r\n",
+                                             "\u200B", "\u200E", "\u2002", "\uFEFF"};
         std::string b;
         for (std::size_t i = pick(3); i > 0; --i)
-            b += Blanks[pick(4)];
+            b += Blanks[pick(std::size(Blanks))];
         return b;
     }
 
