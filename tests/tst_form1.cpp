@@ -9,6 +9,7 @@
 #include "window/layout.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -93,7 +94,12 @@ private slots:
     void colourAndAlignmentOfTheControls();
     void instructionBreaksIntoThreeLines();
     void tabVisitsTheControlsInOrder();
-    void enterAndEscapePressNothingButSpacePressesTheFocusedButton();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
+    void keysInABoxPressNothing_data();
+    void keysInABoxPressNothing();
+    void picturesTakeTheFocusByTabOnlyAndShowItOnTheFrame();
+    void boxesKeepAPasteWhole();
     void messagesTellWhatIsWrong_data();
     void messagesTellWhatIsWrong();
     void wholeExerciseRebuildsTheHouse();
@@ -106,11 +112,13 @@ private slots:
     void windowColourNeverShowsOutsideTheControls();
     void captionsAreDrawnInTheirFacesFromTheTop_data();
     void captionsAreDrawnInTheirFacesFromTheTop();
+    void exitHidesTheWindow_data();
     void exitHidesTheWindow();
     void screenReaderHearsNamesAndWhatIsMarked();
     void windowFollowsScreenDensity();
 
 private:
+    void startWithAnAnswerTyped();
     void startAndAnswerAll();
     Form1 *form = nullptr;
     // The window's controls, found by their names.
@@ -274,24 +282,150 @@ void tst_Form1::tabVisitsTheControlsInOrder()
     QCOMPARE(QApplication::focusWidget(), Command2);
 }
 
-void tst_Form1::enterAndEscapePressNothingButSpacePressesTheFocusedButton()
+// The keys of a pupil who does not use the mouse: Return, the keypad's Enter
+// and Space on the focused button each press it once, after Start with two
+// valid answers typed. «Выход» is pressed by these keys in exitHidesTheWindow.
+void tst_Form1::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("pointNumber");
+    QTest::addColumn<int>("acceptCount");
+    QTest::addColumn<QString>("boxX");
+
+    struct Effect {
+        const char *button;
+        int pointNumber, acceptCount;
+        const char *boxX;
+    };
+    const Effect effects[] = {
+        {"Command2", 1, 0, "-7"}, // started already: nothing happens
+        {"Command3", 1, 1, "-7"}, // the answer is taken
+        {"Command5", 2, 0, ""},   // on to the second vertex, the boxes emptied
+    };
+    struct Key {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const Effect &e : effects)
+        for (const Key &k : keys)
+            QTest::addRow("%s %s", e.button, k.name)
+                << e.button << int(k.key) << int(k.modifiers) << e.pointNumber << e.acceptCount
+                << e.boxX;
+}
+
+void tst_Form1::keysPressTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, pointNumber);
+    QFETCH(int, acceptCount);
+    QFETCH(QString, boxX);
+
+    startWithAnAnswerTyped();
+    form->findChild<QWidget *>(button)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->state().PointNumber, Count{std::int16_t(pointNumber)});
+    QCOMPARE(form->state().AcceptCount, Count{std::int16_t(acceptCount)});
+    QCOMPARE(form->state().AnswerX[1], acceptCount ? std::optional<std::string>("-7") : std::nullopt);
+    QCOMPARE(t1->text(), boxX);
+    QCOMPARE(t2->text().isEmpty(), boxX.isEmpty());
+}
+
+// Enter typed in a box, and Esc, press no button and change no text.
+void tst_Form1::keysInABoxPressNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char *box : {"t1", "t2"}) {
+        QTest::addRow("%s Return", box) << box << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::addRow("%s keypad Enter", box) << box << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::addRow("%s Escape", box) << box << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+}
+
+void tst_Form1::keysInABoxPressNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    startWithAnAnswerTyped();
+    auto *focused = form->findChild<AnswerBox *>(box);
+    QTest::mouseClick(focused, Qt::LeftButton);
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->state().PointNumber, Count{1});
+    QCOMPARE(form->state().AcceptCount, Count{0});
+    QCOMPARE(t1->text(), QStringLiteral("-7"));
+    QCOMPARE(t2->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(form->isVisible());
+}
+
+// A click on a grid between two typed characters must not take the keys
+// from the box; Tab reaches the picture, and then its frame shows it while
+// the drawing inside stays as it was.
+void tst_Form1::picturesTakeTheFocusByTabOnlyAndShowItOnTheFrame()
 {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QTest::keyClick(Command2, Qt::Key_Space);
-    QCOMPARE(form->state().PointNumber, Count{1});
-    type(t1, "-7");
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    QTest::mouseClick(t1, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QTest::mouseClick(p1, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseClick(p2, Qt::LeftButton, {}, QPoint(200, 60));
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QCOMPARE(QApplication::focusWidget(), t1);
+    QCOMPARE(t1->text(), QStringLiteral("12"));
+
+    const QImage without = p1->grab().toImage();
+    t2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p1);
+    const QImage with = p1->grab().toImage();
+    const int frame = CoordinatePicture::FrameWidth;
+    const QRect inner = QRect(QPoint(0, 0), with.size()).adjusted(frame, frame, -frame, -frame);
+    QCOMPARE(with.copy(inner), without.copy(inner));
+    const QColor mark = p1->palette().color(QPalette::Highlight);
+    int marked = 0, frameSize = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (inner.contains(x, y))
+                continue;
+            ++frameSize;
+            marked += QColor(with.pixel(x, y)) == mark && QColor(without.pixel(x, y)) != mark;
+        }
+    QCOMPARE(marked, frameSize);
+
+    QTest::keyClick(p1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p2);
+    QCOMPARE(p1->grab().toImage(), without);
+}
+
+// A paste far past QLineEdit's usual 32,767 characters stays whole, and the
+// whole text is what Accept reads: 39,999 zeros and a 9 are 9, off the grid.
+void tst_Form1::boxesKeepAPasteWhole()
+{
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    const QString nine = QString(39999, u'0') + u'9';
+    QGuiApplication::clipboard()->setText(nine);
+    QTest::mouseClick(t1, Qt::LeftButton);
+    QTest::keyClick(t1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(t1->text().size(), 40000);
     type(t2, "1");
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(t2, static_cast<Qt::Key>(key));
-    QTest::keyClick(Command2, Qt::Key_Return);
+    const SeenMessage seen = closingMessages([&] { QTest::mouseClick(Command3, Qt::LeftButton); });
+    QCOMPARE(seen.shown, 1);
+    QCOMPARE(seen.text, QStringLiteral("Модули координат не должны быть больше 8."));
     QCOMPARE(form->state().AcceptCount, Count{0});
-    QCOMPARE(form->state().PointNumber, Count{1});
-    QCOMPARE(t1->text(), QStringLiteral("-7"));
-    Command3->setFocus();
-    QTest::keyClick(Command3, Qt::Key_Space);
-    QCOMPARE(form->state().AcceptCount, Count{1});
-    QCOMPARE(form->state().AnswerX[1], std::string("-7"));
 }
 
 void tst_Form1::messagesTellWhatIsWrong_data()
@@ -333,6 +467,16 @@ void tst_Form1::messagesTellWhatIsWrong()
     QCOMPARE(t1->text(), x);
     QCOMPARE(t2->text(), y);
     QCOMPARE(p1->grab().toImage(), before);
+}
+
+// The window active, Start pressed, and (−7, 1) typed but not yet accepted.
+void tst_Form1::startWithAnAnswerTyped()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    type(t1, "-7");
+    type(t2, "1");
 }
 
 void tst_Form1::startAndAnswerAll()
@@ -634,9 +778,31 @@ void tst_Form1::captionsAreDrawnInTheirFacesFromTheTop()
     QVERIFY(shown == expected);
 }
 
+// Exit asks the application to leave its event loop, and no message box
+// opens after that in this process: these rows stay after the tests that
+// open one.
+void tst_Form1::exitHidesTheWindow_data()
+{
+    QTest::addColumn<int>("key"); // 0: a click
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("click") << 0 << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
 void tst_Form1::exitHidesTheWindow()
 {
-    QTest::mouseClick(Command7, Qt::LeftButton);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    if (key == 0) {
+        QTest::mouseClick(Command7, Qt::LeftButton);
+    } else {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        Command7->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QVERIFY(!form->isVisible());
 }
 
@@ -653,8 +819,20 @@ void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), name);
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(Command3)->role(), QAccessible::Button);
-    QCOMPARE(QAccessible::queryAccessibleInterface(t1)->role(), QAccessible::EditableText);
+    const auto role = [](QObject *o) { return QAccessible::queryAccessibleInterface(o)->role(); };
+    QCOMPARE(role(form), QAccessible::Window);
+    QCOMPARE(role(Command3), QAccessible::Button);
+    QCOMPARE(role(t1), QAccessible::EditableText);
+    QCOMPARE(role(p1), QAccessible::Graphic);
+    QCOMPARE(role(p2), QAccessible::Graphic);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name), QStringLiteral("Сетковид"));
+    QVERIFY(!QAccessible::queryAccessibleInterface(form)->text(QAccessible::Description).isEmpty());
+    // Each box is labelled by the label before it.
+    for (const auto &[box, label] : {std::pair{t1, Label1}, std::pair{t2, Label2}}) {
+        const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), label);
+    }
 
     const auto description = [](QWidget *w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);

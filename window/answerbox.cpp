@@ -3,7 +3,10 @@
 #include "qtcolour.h"
 #include "sunkenframe.h"
 
+#include <QAccessible>
 #include <QPainter>
+
+#include <limits>
 
 namespace setkovid {
 
@@ -13,6 +16,9 @@ AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
     setFrame(false);
     constexpr int Border = 2;
     setContentsMargins(Border, Border, Border, Border);
+    // The whole text is the answer, however long: QLineEdit's own limit of
+    // 32767 characters would cut a long paste and change what it says.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 std::string AnswerBox::Text() const
@@ -23,6 +29,20 @@ std::string AnswerBox::Text() const
 void AnswerBox::SetText(std::string_view value)
 {
     setText(toQString(value));
+}
+
+void AnswerBox::focusInEvent(QFocusEvent *event)
+{
+    // QLineEdit moves the caret (it selects the text) as it takes the focus,
+    // and Qt tells a screen reader of the focus only afterwards: the reader
+    // takes the caret move for the focus change and says nothing of the
+    // box. Telling it of the focus first makes it read the box's name and
+    // text.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QLineEdit::focusInEvent(event);
 }
 
 void AnswerBox::paintEvent(QPaintEvent *event)

@@ -6,8 +6,8 @@
 
 namespace setkovid {
 
-// A one-line answer box with a sunken border; the exercise reads and clears
-// it through TextBoxPort.
+// A one-line answer box with a sunken border and no limit on its length; the
+// exercise reads and clears it through TextBoxPort.
 class AnswerBox final : public QLineEdit, public TextBoxPort {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
     void SetText(std::string_view text) override;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QtMath>
 
 #include <algorithm>
@@ -30,7 +31,9 @@ CoordinatePicture::CoordinatePicture(const PictureSettings &settings, QWidget *p
     : QWidget(parent), m_settings(settings)
 {
     setFixedSize(OuterSize, OuterSize);
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, so that a screen reader can reach it; a click keeps the
+    // focus where it was, in the box the pupil is typing in.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
     composeFor(devicePixelRatioF());
@@ -122,7 +125,16 @@ void CoordinatePicture::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.drawImage(QPoint(FrameWidth, FrameWidth), m_image);
-    PaintSunkenFrame(painter, rect());
+    if (hasFocus()) {
+        // The focus mark takes the frame's place, so the drawing inside is
+        // the same with and without the focus.
+        const QColor mark = palette().color(QPalette::Highlight);
+        const QRect inner = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+        for (const QRect &band : QRegion(rect()).subtracted(inner))
+            painter.fillRect(band, mark);
+    } else {
+        PaintSunkenFrame(painter, rect());
+    }
 }
 
 } // namespace setkovid

@@ -29,7 +29,8 @@ inline constexpr PictureSettings AnswerPicture{false, false, Rgb(0, 0, 0), Rgb(2
 // One coordinate picture: a sunken frame around a square inner area that
 // shows the grid backdrop and whatever the exercise draws on it. What is drawn
 // is kept in an image of the inner area, so it survives any repaint until Cls.
-// The window sets its place; clicks on it do nothing and it takes no focus.
+// The window sets its place; clicks on it do nothing, and it takes the focus
+// by Tab only, showing it on its frame.
 class CoordinatePicture final : public QWidget, public PicturePort {
     Q_OBJECT
 

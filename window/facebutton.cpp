@@ -3,6 +3,7 @@
 #include "qtcolour.h"
 #include "sunkenframe.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -31,6 +32,22 @@ void paintRing(QPainter &p, const QRect &r, const BevelRing &ring)
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// Hands `event` to `handle`, with Space for its key where it is Enter, on the
+// main keys or the keypad; modifiers and repeat stay as they were.
+template <typename Handler>
+void enterAsSpace(QKeyEvent *event, Handler handle)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        handle(event);
+        return;
+    }
+    QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), QStringLiteral(" "),
+                    event->isAutoRepeat(), event->count());
+    handle(&space);
+    event->setAccepted(space.isAccepted());
+}
+
 } // namespace
 
 FaceButton::FaceButton(const QString &caption, Colour face, QWidget *parent)
@@ -38,6 +55,19 @@ FaceButton::FaceButton(const QString &caption, Colour face, QWidget *parent)
 {
     setAutoDefault(false);
     setDefault(false);
+}
+
+// Enter presses the focused button just as Space does: down while the key is
+// held, clicked when it is let go. No button is a default button, so Qt's own
+// push button leaves Enter unused.
+void FaceButton::keyPressEvent(QKeyEvent *event)
+{
+    enterAsSpace(event, [this](QKeyEvent *e) { QPushButton::keyPressEvent(e); });
+}
+
+void FaceButton::keyReleaseEvent(QKeyEvent *event)
+{
+    enterAsSpace(event, [this](QKeyEvent *e) { QPushButton::keyReleaseEvent(e); });
 }
 
 void FaceButton::paintEvent(QPaintEvent *)

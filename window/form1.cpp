@@ -12,6 +12,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace setkovid {
 
@@ -40,9 +41,14 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_runtime(this),
-      m_canvas(*this)
+      m_canvas(*this),
+      m_announcer(*this)
 {
+    // Before any control exists: Qt asks for a control's role as soon as
+    // the control is named.
+    InstallAccessibleRoles();
     setWindowTitle(toQString(Form1Window::Caption));
+    setAccessibleDescription(toQString(Form1Window::Description));
     setWindowIcon(WindowIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(Form1Window::Background));
@@ -68,6 +74,8 @@ Form1::Form1(QWidget *parent)
     p1 = controlAs<CoordinatePicture>(ControlId::p1);
     p2 = controlAs<CoordinatePicture>(ControlId::p2);
     m_ports.emplace(ExercisePorts{*p1, *p2, *t1, *t2, m_canvas, m_runtime});
+    for (const BoxLabel &pair : BoxLabels)
+        controlAs<QLabel>(pair.label)->setBuddy(control(pair.box));
 
     connect(Command2, &QPushButton::clicked, this, &Form1::runStart);
     connect(Command3, &QPushButton::clicked, this, &Form1::runAccept);
@@ -114,9 +122,7 @@ QWidget *Form1::createControl(const ControlRow &row)
         break;
     }
     case ControlKind::Picture: {
-        auto *picture = new CoordinatePicture(row.id == ControlId::p1 ? TargetPicture : AnswerPicture, this);
-        picture->setFocusPolicy(Qt::StrongFocus);
-        w = picture;
+        w = new CoordinatePicture(row.id == ControlId::p1 ? TargetPicture : AnswerPicture, this);
         break;
     }
     }
@@ -167,12 +173,20 @@ void Form1::runExit() { Command7_Click(m_state, *m_ports); }
 
 void Form1::describePictures()
 {
-    const QString target = toQString(DescribeTarget(m_state));
-    const QString answer = toQString(DescribeAnswer(m_state));
-    if (p1->accessibleDescription() != target)
-        p1->setAccessibleDescription(target);
-    if (p2->accessibleDescription() != answer)
-        p2->setAccessibleDescription(answer);
+    // Only the first time, from the constructor, has no picture a
+    // description yet; nothing is said then.
+    const bool pressed = !p1->accessibleDescription().isEmpty();
+    QStringList changed;
+    for (const auto &[picture, description] :
+         {std::pair{p1, DescribeTarget(m_state)}, std::pair{p2, DescribeAnswer(m_state)}}) {
+        const QString text = toQString(description);
+        if (picture->accessibleDescription() != text) {
+            picture->setAccessibleDescription(text);
+            changed << text;
+        }
+    }
+    if (pressed)
+        m_announcer.announce(changed.join(u' '));
 }
 
 void Form1::paintEvent(QPaintEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibility.h"
 #include "exercise/exercise.h"
 #include "runtime/qt/qtruntime.h"
 #include "windowcanvas.h"
@@ -42,11 +43,14 @@ private:
     QWidget *createControl(const ControlRow &row);
     QWidget *control(ControlId id) const;
     template <typename T> T *controlAs(ControlId id) const { return static_cast<T *>(control(id)); }
+    // Brings the pictures' descriptions up to date and, after a press, says
+    // those that changed.
     void describePictures();
 
     ExerciseState m_state;
     QtRuntime m_runtime;
     WindowCanvas m_canvas;
+    Announcer m_announcer;
     std::vector<QWidget *> m_controls; // in layout order
 
     // The controls under the window description's names.

@@ -84,9 +84,22 @@ inline constexpr std::array<ControlRow, 11> Form1Layout{{
      "Чтобы получить рисунок, правильно укажите координаты выделенной точки", SerifLarge, LabelBack, DarkBlue, Align::Centre},
 }};
 
+// The labels that name the boxes, for a screen reader.
+struct BoxLabel {
+    ControlId label;
+    ControlId box;
+};
+inline constexpr std::array<BoxLabel, 2> BoxLabels{{
+    {ControlId::Label1, ControlId::t1},
+    {ControlId::Label2, ControlId::t2},
+}};
+
 // The window itself.
 namespace Form1Window {
 inline constexpr std::string_view Caption = "Сетковид";
+// What the window is for, in one line, for a screen reader.
+inline constexpr std::string_view Description =
+    "Упражнение: назовите координаты отмеченных вершин дома, и по вашим ответам получится рисунок.";
 inline constexpr int Left = 285, Top = 915;        // twips on the screen, of the client area
 inline constexpr int Width = 10590, Height = 7305; // twips, of the client area
 inline constexpr Colour Background = ButtonFace;
