@@ -5,8 +5,9 @@ SETKOVID_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 
 # Debian packages for the program and its tests; the fonts stand in for the
-# window's faces, the X tools drive the real window in the tests, the last
-# line validates the desktop files and builds and inspects the .deb.
+# window's faces, the X tools drive the real window in the tests, the D-Bus
+# and AT-SPI line lets a test read the window as a screen reader does, the
+# last line validates the desktop files and builds and inspects the .deb.
 SETKOVID_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
@@ -14,7 +15,8 @@ SETKOVID_PACKAGES=(
 )
 SETKOVID_TEST_PACKAGES=(
     libgtest-dev
-    xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick
+    xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick xclip
+    dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     appstream desktop-file-utils dpkg-dev file lintian
 )
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/xsession.sh"
 
 # Client pixels of the controls and of points on the pictures.
 START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
-MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175)
+MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175) DOT_7=(653 175)
 RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0
 
 answer() { # answer X Y: types into both boxes, replacing what was there
@@ -16,6 +16,8 @@ answer() { # answer X Y: types into both boxes, replacing what was there
     click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
 }
 windows_named() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null | wc -l; }
+message_is_open() { [ "$(windows_named)" -ge 2 ]; }
+message_is_closed() { [ "$(windows_named)" -eq 1 ]; }
 
 window_as_the_desktop_sees_it() {
     start_x openbox
@@ -92,7 +94,7 @@ keyboard_follows_the_tab_order() {
     wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "Space on Принять ответ did not accept"
     key Tab Tab Tab Tab Tab Tab space       # t1, t2, p1, p2, Начало, Дальше
     wait_until 5 pixel_is "${MARK_2[@]}" $RED || fail "Space on Дальше did not move on"
-    key Return Escape                       # press nothing
+    key Return Escape                       # Дальше with empty boxes, and Esc: nothing
     key Tab space                           # Выход
     wait_app_end; [ "$APP_STATUS" = 0 ] || fail "Space on Выход did not end the program with 0: $APP_STATUS"
     pass "tab order by keyboard, Space presses the focused button"
@@ -150,6 +152,114 @@ whole_exercise_and_the_caption() {
     [ "$differ" = 0 ] || fail "the caption band differs in $differ pixels after uncovering"
     if [ -n "${SCREENSHOT:-}" ]; then cp "$E2E_DIR/again.png" "$SCREENSHOT"; fi
     pass "whole exercise by clicks and typing; caption retained"
+}
+
+# stop_app: ends the program if it still runs (a row that pressed Выход
+# has ended it already).
+stop_app() {
+    if [ -n "$APP_PID" ]; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+        APP_PID=
+    fi
+}
+
+# Start by Space, (−7, 1) typed by the keyboard; the focus is left in t2.
+start_and_type_an_answer() {
+    start_app
+    key space Tab Tab Tab Tab
+    typed -7
+    key Tab
+    typed 1
+}
+
+nothing_was_pressed() {
+    sleep 0.3
+    expect_pixel "${MARK_1[@]}" $RED "$1: the mark stays on vertex 1"
+    [ "$(pixel "${DOT_1[@]}")" != $GREEN ] || fail "$1: an answer was taken"
+}
+
+enter_and_space_press_the_focused_button() {
+    start_x jwm
+    park_pointer                            # once: a second --sync move to the same place waits
+    local button backtabs effect k
+    # Each button is reached from t2 by Shift+Tab; then pressed by each key.
+    while read -r button backtabs effect; do
+        for k in Return KP_Enter space; do
+            start_and_type_an_answer
+            for ((i = 0; i < backtabs; i++)); do key shift+Tab; done
+            key "$k"
+            case $effect in
+                accepts) wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "$k on $button took no answer" ;;
+                moves_on) wait_until 5 pixel_is "${MARK_2[@]}" $RED || fail "$k on $button did not move on"
+                          [ "$(pixel "${DOT_1[@]}")" != $GREEN ] || fail "$k on $button took an answer" ;;
+                ends) wait_app_end; [ "$APP_STATUS" = 0 ] || fail "$k on $button: status $APP_STATUS" ;;
+                nothing) nothing_was_pressed "$k on $button" ;;
+            esac
+            stop_app
+        done
+        pass "Return, keypad Enter and Space on $button"
+    done <<'ROWS'
+Command3 2 accepts
+Command7 3 ends
+Command5 4 moves_on
+Command2 5 nothing
+ROWS
+    # In a box the same keys (Space aside, which types) and Esc press
+    # nothing; the answer typed stays, as Accept then shows.
+    for k in Return KP_Enter Escape; do
+        start_and_type_an_answer
+        key "$k"
+        nothing_was_pressed "$k in t2"
+        key shift+Tab shift+Tab space
+        wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "$k in t2 changed the answer"
+        stop_app
+    done
+    pass "Return, keypad Enter and Esc in a box press nothing"
+}
+
+# paste TEXT: serves TEXT once on the clipboard and pastes it over t1.
+paste_into_t1() {
+    printf '%s' "$1" | xclip -selection clipboard -loops 1 -quiet >/dev/null 2>&1 &
+    local server=$!
+    click "${T1[@]}"; key ctrl+a
+    sleep 0.2                               # xclip takes the clipboard; asking it would use its one paste
+    key ctrl+v
+    wait_until 10 process_ended $server || fail "the paste was not taken"
+    wait $server 2>/dev/null || true
+}
+
+a_long_paste_is_read_whole() {
+    start_x openbox
+    start_app
+    click "${START[@]}"
+    click "${T2[@]}"; typed 1
+    # 40,000 characters; cut at QLineEdit's usual 32,767 both would read 0.
+    paste_into_t1 "$(printf '%039999d9' 0)"
+    click "${ACCEPT[@]}"
+    wait_until 5 message_is_open || fail "39,999 zeros and a 9 were not read as 9"
+    key Return
+    wait_until 5 message_is_closed || fail "the message did not close"
+    paste_into_t1 "$(printf '%039999d7' 0)"
+    click "${ACCEPT[@]}"
+    wait_until 5 pixel_is "${DOT_7[@]}" $GREEN || fail "39,999 zeros and a 7 were not drawn at 7"
+    pass "a paste of 40,000 characters is read whole"
+}
+
+a_click_on_a_grid_keeps_the_keys() {
+    start_x openbox
+    start_app
+    click "${START[@]}"
+    click "${T1[@]}"; typed -
+    click 200 200                           # on p1, between two characters
+    typed 7
+    click "${T2[@]}"; typed +
+    click 500 120                           # on p2
+    typed 1
+    click "${ACCEPT[@]}"
+    wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "the answer typed around the clicks was not (−7, 1)"
+    [ "$(windows_named)" -eq 1 ] || fail "a message opened: a key went to a picture"
+    pass "a click on a grid takes no key from the box"
 }
 
 "$SCENARIO"
