@@ -37,7 +37,8 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-struct Paste {
+struct Paste
+{
     const char *what;
     QString text;
     QString message;
@@ -59,7 +60,8 @@ int main(int argc, char *argv[])
         {"1 MB: digits and a letter", QString(1 << 20, u'7') + u'x', number},
         {"1 MB: no-break spaces, a 9", QString(1 << 20, QChar(0x00A0)) + u'9', range},
     };
-    std::printf("Pasted into the real box (Ctrl+V and a repaint), then Accept; median of %d:\n", Pastes);
+    std::printf("Pasted into the real box (Ctrl+V and a repaint), then Accept; median of %d:\n",
+                Pastes);
     bool allRight = true;
     for (const Paste &paste : pastes) {
         std::vector<double> pasteTimes, acceptTimes;
@@ -94,10 +96,13 @@ int main(int argc, char *argv[])
             right = right && shown == paste.message;
         }
         if (right)
-            std::printf("  %-28s paste %8.2f ms   Accept (with its message) %8.2f ms\n", paste.what,
-                        median(pasteTimes), median(acceptTimes));
+            std::printf("  %-28s paste %8.2f ms   Accept (with its message) %8.2f ms\n",
+                        paste.what,
+                        median(pasteTimes),
+                        median(acceptTimes));
         else
-            std::printf("  %-28s the box did not keep it whole, or the message was wrong\n", paste.what);
+            std::printf("  %-28s the box did not keep it whole, or the message was wrong\n",
+                        paste.what);
         allRight = allRight && right;
     }
     return allRight ? 0 : 1;

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(!accepted || std::isfinite(n.value), "an accepted value is finite");
     require(same(n, TextToDouble(text)), "the same text always gives the same value");
     require(same(n, TextToDouble(swapSeparators(text))), "',' and '.' are the same separator");
-    require(same(n, TextToDouble(" \u00A0\t\u202F\u200E\uFEFF" + text + "\u202F\r\n\u200B\U000E0020 ")),
+    require(same(n,
+                 TextToDouble(" \u00A0\t\u202F\u200E\uFEFF" + text + "\u202F\r\n\u200B\U000E0020 ")),
             "blanks around a text change nothing");
     if (!text.empty() && text.front() == '-')
         require(same(n, TextToDouble("\u2212" + text.substr(1))), "'-' and U+2212 are the same sign");

@@ -18,23 +18,25 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // invisible format marks (zero-width spaces, direction marks, the byte-order
 // mark...) that a paste from another program brings along. Sorted ranges of
 // code points, inclusive.
-struct CodeRange {
+struct CodeRange
+{
     char32_t first;
     char32_t last;
 };
 constexpr CodeRange BlankRanges[] = {
-    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0},
-    {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
-    {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x1680, 0x1680},
-    {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x2064},
-    {0x2066, 0x206F}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+    {0x0009, 0x000D},   {0x0020, 0x0020},   {0x0085, 0x0085},   {0x00A0, 0x00A0},
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x1680, 0x1680},
+    {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x2064},
+    {0x2066, 0x206F},   {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
     {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
     {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
 };
 
 // One code point decoded from UTF-8; size 0 where the bytes are no valid
 // sequence (then nothing there is a blank).
-struct Decoded {
+struct Decoded
+{
     char32_t code = 0;
     std::size_t size = 0;
 };
@@ -168,7 +170,9 @@ bool IsBlank(char32_t code)
 {
     if (code < 0x80)
         return code == ' ' || (code >= 0x09 && code <= 0x0D);
-    const auto after = std::upper_bound(std::begin(BlankRanges), std::end(BlankRanges), code,
+    const auto after = std::upper_bound(std::begin(BlankRanges),
+                                        std::end(BlankRanges),
+                                        code,
                                         [](char32_t c, const CodeRange &r) { return c < r.first; });
     return after != std::begin(BlankRanges) && code <= std::prev(after)->last;
 }

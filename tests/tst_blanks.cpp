@@ -13,7 +13,8 @@
 
 using namespace setkovid;
 
-class tst_Blanks : public QObject {
+class tst_Blanks : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -36,7 +37,9 @@ void tst_Blanks::everyWhiteSpaceAndFormatMarkAroundANumberIsReadAsNothing()
         const NumberText n = TextToDouble(around + "5" + around);
         const bool readAsFive = n.kind == NumberText::Kind::Number && n.value == 5;
         if (readAsFive != blank || IsBlank(c) != blank)
-            wrong << QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+            wrong << QStringLiteral("U+%1")
+                         .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                         .toUpper();
         blanks += blank;
         ++checked;
     }

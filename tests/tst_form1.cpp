@@ -9,13 +9,13 @@
 #include "window/layout.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -294,7 +294,8 @@ void tst_Form1::keysPressTheFocusedButton_data()
     QTest::addColumn<int>("acceptCount");
     QTest::addColumn<QString>("boxX");
 
-    struct Effect {
+    struct Effect
+    {
         const char *button;
         int pointNumber, acceptCount;
         const char *boxX;
@@ -304,7 +305,8 @@ void tst_Form1::keysPressTheFocusedButton_data()
         {"Command3", 1, 1, "-7"}, // the answer is taken
         {"Command5", 2, 0, ""},   // on to the second vertex, the boxes emptied
     };
-    struct Key {
+    struct Key
+    {
         const char *name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -316,9 +318,8 @@ void tst_Form1::keysPressTheFocusedButton_data()
     };
     for (const Effect &e : effects)
         for (const Key &k : keys)
-            QTest::addRow("%s %s", e.button, k.name)
-                << e.button << int(k.key) << int(k.modifiers) << e.pointNumber << e.acceptCount
-                << e.boxX;
+            QTest::addRow("%s %s", e.button, k.name) << e.button << int(k.key) << int(k.modifiers)
+                                                     << e.pointNumber << e.acceptCount << e.boxX;
 }
 
 void tst_Form1::keysPressTheFocusedButton()
@@ -335,7 +336,8 @@ void tst_Form1::keysPressTheFocusedButton()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form->state().PointNumber, Count{std::int16_t(pointNumber)});
     QCOMPARE(form->state().AcceptCount, Count{std::int16_t(acceptCount)});
-    QCOMPARE(form->state().AnswerX[1], acceptCount ? std::optional<std::string>("-7") : std::nullopt);
+    QCOMPARE(form->state().AnswerX[1],
+             acceptCount ? std::optional<std::string>("-7") : std::nullopt);
     QCOMPARE(t1->text(), boxX);
     QCOMPARE(t2->text().isEmpty(), boxX.isEmpty());
 }
@@ -348,7 +350,8 @@ void tst_Form1::keysInABoxPressNothing_data()
     QTest::addColumn<int>("modifiers");
     for (const char *box : {"t1", "t2"}) {
         QTest::addRow("%s Return", box) << box << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::addRow("%s keypad Enter", box) << box << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::addRow("%s keypad Enter", box)
+            << box << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
         QTest::addRow("%s Escape", box) << box << int(Qt::Key_Escape) << int(Qt::NoModifier);
     }
 }
@@ -825,11 +828,13 @@ void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
     QCOMPARE(role(t1), QAccessible::EditableText);
     QCOMPARE(role(p1), QAccessible::Graphic);
     QCOMPARE(role(p2), QAccessible::Graphic);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name), QStringLiteral("Сетковид"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name),
+             QStringLiteral("Сетковид"));
     QVERIFY(!QAccessible::queryAccessibleInterface(form)->text(QAccessible::Description).isEmpty());
     // Each box is labelled by the label before it.
     for (const auto &[box, label] : {std::pair{t1, Label1}, std::pair{t2, Label2}}) {
-        const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+        const auto labels = QAccessible::queryAccessibleInterface(box)->relations(
+            QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->object(), label);
     }

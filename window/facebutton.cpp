@@ -34,16 +34,22 @@ void paintRing(QPainter &p, const QRect &r, const BevelRing &ring)
 
 // Hands `event` to `handle`, with Space for its key where it is Enter, on the
 // main keys or the keypad; modifiers and repeat stay as they were.
-template <typename Handler>
+template<typename Handler>
 void enterAsSpace(QKeyEvent *event, Handler handle)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         handle(event);
         return;
     }
-    QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), event->nativeScanCode(),
-                    event->nativeVirtualKey(), event->nativeModifiers(), QStringLiteral(" "),
-                    event->isAutoRepeat(), event->count());
+    QKeyEvent space(event->type(),
+                    Qt::Key_Space,
+                    event->modifiers(),
+                    event->nativeScanCode(),
+                    event->nativeVirtualKey(),
+                    event->nativeModifiers(),
+                    QStringLiteral(" "),
+                    event->isAutoRepeat(),
+                    event->count());
     handle(&space);
     event->setAccepted(space.isAccepted());
 }

@@ -38,11 +38,12 @@ QRect pixelRect(const ControlRow &row)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_runtime(this),
-      m_canvas(*this),
-      m_announcer(*this)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
+    , m_runtime(this)
+    , m_canvas(*this)
+    , m_announcer(*this)
 {
     // Before any control exists: Qt asks for a control's role as soon as
     // the control is named.

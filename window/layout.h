@@ -85,7 +85,8 @@ inline constexpr std::array<ControlRow, 11> Form1Layout{{
 }};
 
 // The labels that name the boxes, for a screen reader.
-struct BoxLabel {
+struct BoxLabel
+{
     ControlId label;
     ControlId box;
 };
@@ -98,8 +99,8 @@ inline constexpr std::array<BoxLabel, 2> BoxLabels{{
 namespace Form1Window {
 inline constexpr std::string_view Caption = "Сетковид";
 // What the window is for, in one line, for a screen reader.
-inline constexpr std::string_view Description =
-    "Упражнение: назовите координаты отмеченных вершин дома, и по вашим ответам получится рисунок.";
+inline constexpr std::string_view Description = "Упражнение: назовите координаты отмеченных вершин "
+                                                "дома, и по вашим ответам получится рисунок.";
 inline constexpr int Left = 285, Top = 915;        // twips on the screen, of the client area
 inline constexpr int Width = 10590, Height = 7305; // twips, of the client area
 inline constexpr Colour Background = ButtonFace;
