@@ -79,15 +79,29 @@ def application(pid):
     return app
 
 
+# The roles by their values: the names libatspi gives them change between
+# its versions (a push button is a "button" from 2.50 on).
+ROLES = {Atspi.Role.PUSH_BUTTON: 'push button', Atspi.Role.LABEL: 'label', Atspi.Role.TEXT: 'text',
+         Atspi.Role.IMAGE: 'image', Atspi.Role.FRAME: 'frame', Atspi.Role.ALERT: 'alert',
+         Atspi.Role.NOTIFICATION: 'notification'}
+
+
+def role_of(node):
+    role = node.get_role()
+    return ROLES.get(role, role.value_nick)
+
+
 def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    """The children still there; one that went away in between is left out."""
+    found = (node.get_child_at_index(i) for i in range(node.get_child_count()))
+    return [child for child in found if child is not None]
 
 
 def find(node, role, name=None):
     """The first object below `node` (itself included) of that role and name;
     objects that go away while they are looked at are passed over."""
     try:
-        if node.get_role_name() == role and (name is None or node.get_name() == name):
+        if role_of(node) == role and (name is None or node.get_name() == name):
             return node
         below = children(node)
     except GLib.Error:
@@ -116,8 +130,7 @@ def press(node):
 
 
 def text_of(node):
-    text = node.get_text_iface()
-    return text.get_text(0, text.get_character_count())
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
 class Listener:
@@ -135,9 +148,9 @@ class Listener:
 
     def _on_event(self, event):
         try:
-            role = event.source.get_role_name()
+            role = role_of(event.source)
             name = event.source.get_name()
-        except GLib.Error:
+        except (GLib.Error, AttributeError):  # gone by now, or no source at all
             return
         if event.type == 'object:announcement':
             self.heard.append(str(event.any_data))
@@ -150,7 +163,7 @@ class Listener:
 
 def tree_as_a_reader_sees_it(app):
     frame = children(app)[0]
-    check((frame.get_role_name(), frame.get_name(), frame.get_description())
+    check((role_of(frame), frame.get_name(), frame.get_description())
           == ('frame', TITLE, DESCRIPTION), 'the window is a frame named Сетковид, with what it is for')
     expected = [
         # role, name, description, relations, focusable
@@ -166,17 +179,17 @@ def tree_as_a_reader_sees_it(app):
         ('image', 'Ответ', 'Ответов нет.', [], True),
         ('label', INSTRUCTION, '', [], False),
     ]
-    seen = [(c.get_role_name(), c.get_name(), c.get_description(), relations(c),
+    seen = [(role_of(c), c.get_name(), c.get_description(), relations(c),
              c.get_state_set().contains(Atspi.StateType.FOCUSABLE)) for c in children(frame)]
     for want, got in zip(expected, seen):
         check(got == want, 'control %s: %s' % (want[1], got))
     check(len(seen) == len(expected), 'the window holds %d controls: %d' % (len(expected), len(seen)))
-    boxes = [c for c in children(frame) if c.get_role_name() == 'text']
+    boxes = [c for c in children(frame) if role_of(c) == 'text']
     check(all('EditableText' in c.get_interfaces() for c in boxes), 'the boxes can be written into')
 
 
 def answer(frame, x, y):
-    frame_boxes = [c for c in children(frame) if c.get_role_name() == 'text']
+    frame_boxes = [c for c in children(frame) if role_of(c) == 'text']
     for box, value in zip(frame_boxes, (x, y)):
         box.get_editable_text_iface().set_text_contents(value)
 
@@ -188,7 +201,7 @@ def message_after(app, button):
     alert = wait_for(lambda: find(app, 'alert'))
     if alert is None:
         return None
-    text = ' '.join(c.get_name() for c in children(alert) if c.get_role_name() == 'label')
+    text = ' '.join(c.get_name() for c in children(alert) if role_of(c) == 'label')
     press(find(alert, 'push button'))
     wait_for(lambda: find(app, 'alert') is None)
     return text
@@ -244,7 +257,7 @@ def whole_exercise_through_the_reader(app):
 def first_tab_into_a_box_is_spoken(app):
     frame = children(app)[0]
     accept = find(frame, 'push button', 'Принять ответ')
-    boxes = [c for c in children(frame) if c.get_role_name() == 'text']
+    boxes = [c for c in children(frame) if role_of(c) == 'text']
     boxes[0].get_editable_text_iface().set_text_contents('-7')
     accept.get_component_iface().grab_focus()
     wait_for(lambda: accept.get_state_set().contains(Atspi.StateType.FOCUSED))
