@@ -8,6 +8,7 @@
 #include "fonts.h"
 #include "layout.h"
 #include "qtcolour.h"
+#include "x11sizehints.h"
 
 #include <QLabel>
 
@@ -95,6 +96,16 @@ Form1::Form1(QWidget *parent)
 }
 
 Form1::~Form1() = default;
+
+void Form1::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    const SizeStepsCorrection fixedSize(*this);
+    QWidget::setVisible(true);
+}
 
 QWidget *Form1::createControl(const ControlRow &row)
 {
