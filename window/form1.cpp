@@ -10,6 +10,7 @@
 #include "qtcolour.h"
 #include "x11sizehints.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -199,6 +200,20 @@ void Form1::describePictures()
     }
     if (pressed)
         m_announcer.announce(changed.join(u' '));
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The window has one size. A desktop that maximises it or makes it full
+    // screen all the same (a Wayland compositor may, whatever the window
+    // asks) gets it back as it was, once the change has been taken in.
+    constexpr Qt::WindowStates resized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & resized)) {
+        QMetaObject::invokeMethod(
+            this, [this, resized] { setWindowState(windowState() & ~resized); },
+            Qt::QueuedConnection);
+    }
 }
 
 void Form1::paintEvent(QPaintEvent *event)
