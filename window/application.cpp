@@ -18,4 +18,10 @@ void SetUpApplication(QTranslator &qtTranslation)
         QApplication::installTranslator(&qtTranslation);
 }
 
+void PreferX11()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 } // namespace setkovid
