@@ -7,6 +7,7 @@ BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 # Debian packages for the program and its tests; the fonts stand in for the
 # window's faces, the X tools drive the real window in the tests, the D-Bus
 # and AT-SPI line lets a test read the window as a screen reader does, the
+# desktops' window managers and a Wayland compositor host the window, the
 # last line validates the desktop files and builds and inspects the .deb.
 SETKOVID_PACKAGES=(
     cmake g++ make pkg-config
@@ -17,6 +18,7 @@ SETKOVID_TEST_PACKAGES=(
     libgtest-dev
     xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick xclip
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+    xfwm4 mutter kwin-x11 weston qt6-wayland xwayland
     appstream desktop-file-utils dpkg-dev file lintian
 )
 

@@ -1,5 +1,7 @@
-# A real X display for end-to-end tests: Xvfb and a window manager, started
-# and stopped by PID. Sourced by the tests; needs APP (the program to run).
+# A real X display for end-to-end tests: Xvfb and a window manager (or a
+# Wayland compositor on it), started and stopped by PID. Sourced by the tests;
+# needs APP (the program to run). QT_SCALE_FACTOR, when set, is the screen
+# density the program runs at.
 set -euo pipefail
 
 now_ms() { date +%s%3N; }
@@ -12,6 +14,15 @@ wait_until() {
     done
 }
 
+# own_session_bus "$@": runs the calling test again under a session bus of its
+# own (the desktops' window managers need one), ended with the test.
+own_session_bus() {
+    if [ -z "${SETKOVID_OWN_BUS:-}" ]; then
+        rm -rf "$E2E_DIR"; unset XDG_RUNTIME_DIR
+        SETKOVID_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    fi
+}
+
 E2E_DIR=$(mktemp -d)
 XVFB_PID= WM_PID= APP_PID=
 cleanup() {
@@ -20,41 +31,69 @@ cleanup() {
     rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
+# The sessions' own runtime folder, so that parallel tests share nothing.
+export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+SCALE=${QT_SCALE_FACTOR:-1}
+# dev N: N window pixels in device pixels at the density, halves up as Qt
+# rounds them.
+dev() { awk -v n="$1" -v s="$SCALE" 'BEGIN { printf "%d", int(n * s + 0.5) }'; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# start_x WM: WM is openbox, jwm or none.
+# start_x WM [SCREEN]: WM is openbox, jwm, xfwm4, mutter, kwin or none;
+# SCREEN the screen's size, 1024x768 unless given.
 start_x() {
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
+    Xvfb -displayfd 9 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 9>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
     wait_until 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$E2E_DIR/display")" LANG=C.UTF-8
     unset QT_QPA_PLATFORM
     setxkbmap -layout us,ru
+    # Services the window manager starts through its session bus draw on
+    # this display too.
+    if [ -n "${SETKOVID_OWN_BUS:-}" ]; then
+        dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR LANG
+    fi
     case "$1" in
         openbox) openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         jwm) jwm >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
+        xfwm4) xfwm4 --compositor=off >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
+        mutter) mutter --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
+        kwin) KWIN_COMPOSE=N kwin_x11 --replace >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         none) return 0 ;;
+        *) fail "unknown window manager $1" ;;
     esac
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
 }
 
-# start_app: runs the program and sets WID to its window once it is painted.
+# start_app: runs the program and sets WID to its window once it is painted,
+# and ORIGIN_X, ORIGIN_Y to its client area's place on the screen.
 start_app() {
     "$APP" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
     wait_until 15 sh -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
         || fail "the window did not appear"
     WID=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' | head -n1)
-    # Mapped is not painted: wait for the pale cyan field between the pictures.
-    wait_until 10 pixel_is 370 200 C3FFFF || fail "the window was not painted"
+    # Mapped is not painted, nor always in its place yet: wait for the pale
+    # cyan field between the pictures.
+    wait_until 10 painted || fail "the window was not painted"
+}
+painted() { client_origin && pixel_is "$(dev 370)" "$(dev 200)" C3FFFF; }
+
+# client_origin: ORIGIN_X, ORIGIN_Y from the window's place now.
+client_origin() {
+    local info; info=$(xwininfo -id "$WID")
+    ORIGIN_X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\)$/\1/p' <<<"$info")
+    ORIGIN_Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\)$/\1/p' <<<"$info")
 }
 
-# The client area's top-left corner on the screen.
+# The client area's top-left corner on the screen, where the program puts it.
 ORIGIN_X=19 ORIGIN_Y=61
 
-# pixel X Y: the colour at client pixel (X, Y) as RRGGBB.
+# pixel X Y: the colour at client pixel (X, Y) (device pixels) as RRGGBB.
 pixel() {
     import -window root -crop "1x1+$((ORIGIN_X + $1))+$((ORIGIN_Y + $2))" -depth 8 txt:- \
         | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr a-f A-F
@@ -85,4 +124,64 @@ wait_app_end() {
     APP_STATUS=0
     wait "$APP_PID" || APP_STATUS=$?
     APP_PID=
+}
+
+# start_weston [xwayland]: a Wayland compositor (weston, 1024 x 768) in a
+# window on a larger Xvfb display, so that xdotool's pointer can enter it from
+# outside; WESTON_X, WESTON_Y are its output's place on that display. With
+# "xwayland", weston runs an X server of its own too, XWAYLAND_DISPLAY.
+start_weston() {
+    start_x none 1280x1024
+    printf '[core]\nidle-time=0\nxwayland=%s\n[input-method]\npath=\n[shell]\npanel-position=none\n' \
+        "$([ "${1:-}" = xwayland ] && echo true || echo false)" >"$E2E_DIR/weston.ini"
+    WAYLAND_SOCKET_NAME=setkovid-test
+    weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
+        --socket="$WAYLAND_SOCKET_NAME" --debug --config="$E2E_DIR/weston.ini" \
+        >"$E2E_DIR/weston.log" 2>&1 &
+    WM_PID=$!
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start"
+    wait_until 10 sh -c 'xwininfo -root -children | grep -q "Weston Compositor"' || fail "no weston window"
+    local info; info=$(xwininfo -id "$(xwininfo -root -children | awk '/Weston Compositor/ { print $1; exit }')")
+    WESTON_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    WESTON_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    if [ "${1:-}" = xwayland ]; then
+        wait_until 10 grep -q 'xserver listening on display :' "$E2E_DIR/weston.log" || fail "no XWayland"
+        XWAYLAND_DISPLAY=$(grep -o 'xserver listening on display :[0-9]*' "$E2E_DIR/weston.log" | grep -o ':[0-9]*$')
+    fi
+}
+
+# start_wayland_app: runs the program as a native Wayland client of weston
+# and waits until weston shows its window.
+start_wayland_app() {
+    WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME QT_QPA_PLATFORM=wayland "$APP" >"$E2E_DIR/app.log" 2>&1 &
+    APP_PID=$!
+    wait_until 15 wayland_client_area || fail "no window in weston's scene"
+}
+
+# wayland_client_area: prints the program's client area in weston as
+# WIDTHxHEIGHT+X+Y (output pixels): the opaque part of its top-level view.
+wayland_client_area() {
+    WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME timeout 5 weston-debug scene-graph 2>/dev/null \
+        | awk -v pid="PID $APP_PID," '
+            /View [0-9]+ \(role xdg_toplevel/ { mine = index($0, pid) > 0; next }
+            mine && /\[opaque: / {
+                gsub(/[\[\]():,>-]/, " ")
+                printf "%dx%d+%d+%d\n", $4 - $2, $5 - $3, $2, $3
+                found = 1; exit
+            }
+            END { exit !found }'
+}
+
+# weston_point X Y: moves the pointer to output pixel (X, Y) of weston.
+# (Not --sync: xdotool then waits seconds for a move to where it already is.)
+weston_point() { xdotool mousemove $((WESTON_X + $1)) $((WESTON_Y + $2)); sleep 0.05; }
+
+# weston_screenshot FILE: weston's output as a PNG; fails without one.
+weston_screenshot() {
+    local dir; dir=$(mktemp -d -p "$E2E_DIR")
+    (cd "$dir" && WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME timeout 10 weston-screenshooter >/dev/null 2>&1) \
+        && mv "$dir"/*.png "$1"
+    local status=$?
+    rm -rf "$dir"
+    return $status
 }

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window on the desktops' own window managers at 100, 150 and 200 %: one
+# fixed size and place, never maximised or full screen, whatever is asked of
+# it, and showing exactly the picture Qt paints off screen at that density.
+# Under native Wayland (weston) it survives every action of the compositor
+# with its size and picture.
+# Usage: tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE fixed_window WM SCALE
+#        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE wayland_window ACTION
+#        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE message_box_over_the_window WM
+#        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE wayland_message_box
+#        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE wayland_session with_x_server|without_x_server
+APP=$1
+WINDOW_PICTURE=$2
+SCENARIO=$3
+shift 3
+source "$(dirname "$0")/xsession.sh"
+own_session_bus "$APP" "$WINDOW_PICTURE" "$SCENARIO" "$@"
+
+# geometry: "WIDTHxHEIGHT+X+Y" of the client area now.
+geometry() {
+    local info; info=$(xwininfo -id "$WID")
+    printf '%sx%s+%s+%s\n' \
+        "$(sed -n 's/^ *Width: //p' <<<"$info")" "$(sed -n 's/^ *Height: //p' <<<"$info")" \
+        "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" \
+        "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+}
+net_wm_state() { xprop -id "$WID" _NET_WM_STATE; }
+# expect_plain_state WHEN: neither maximised nor full screen.
+expect_plain_state() {
+    local state; state=$(net_wm_state)
+    ! grep -q -e _NET_WM_STATE_FULLSCREEN -e _NET_WM_STATE_MAXIMIZED <<<"$state" \
+        || fail "$1: $state"
+}
+# expect_steady WHEN: still the size, place and state it started with.
+expect_steady() {
+    sleep 0.5
+    local now; now=$(geometry)
+    [ "$now" = "$EXPECTED" ] || fail "$1: the window is $now, not $EXPECTED"
+    expect_plain_state "$1"
+}
+
+fixed_window() {
+    local wm=$1 screen=1920x1080
+    export QT_SCALE_FACTOR=$2
+    SCALE=$2
+    [ "$SCALE" = 2 ] && screen=3840x2160
+    "$WINDOW_PICTURE" "$E2E_DIR/expected.png" 2>"$E2E_DIR/picture.log" || fail "no offscreen picture"
+    start_x "$wm" "$screen"
+    start_app
+    EXPECTED="$(dev 706)x$(dev 487)+$(dev 19)+$(dev 61)"
+    local now; now=$(geometry)
+    [ "$now" = "$EXPECTED" ] || fail "size and place: $now, not $EXPECTED"
+    expect_plain_state "at start"
+    local allowed; allowed=$(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)
+    if grep -q '= ' <<<"$allowed"; then
+        ! grep -q -e _NET_WM_ACTION_RESIZE -e _NET_WM_ACTION_MAXIMIZE <<<"$allowed" \
+            || fail "the window manager offers to resize or maximise it: $allowed"
+        grep -q _NET_WM_ACTION_CLOSE <<<"$allowed" || fail "no close: $allowed"
+    fi
+    pass "$wm at $SCALE: $now, $(net_wm_state | sed 's/.*= *//')"
+
+    wmctrl -i -r "$WID" -b add,maximized_vert,maximized_horz
+    expect_steady "after a maximise request"
+    wmctrl -i -r "$WID" -b add,fullscreen
+    expect_steady "after a full screen request"
+    xdotool windowsize "$WID" "$(dev 900)" "$(dev 650)" || true
+    expect_steady "after a resize attempt"
+    pass "maximise, full screen and resize requests change nothing"
+
+    # The pointer away from the window, so that nothing in it is hovered.
+    xdotool mousemove --sync 0 0
+    sleep 0.3
+    import -window "$WID" "$E2E_DIR/shown.png"
+    local differ
+    differ=$(/usr/bin/compare -metric AE "$E2E_DIR/expected.png" "$E2E_DIR/shown.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] || fail "the client area differs from the offscreen picture in $differ pixels"
+    pass "the client area is the offscreen picture, pixel for pixel"
+}
+
+# The range message, in window pixels of the client area at AREA_X, AREA_Y
+# (X11: click_at is the X display's; Wayland: weston's output).
+ask_out_of_range() { # ask_out_of_range CLICK_COMMAND
+    "$1" 128 20; "$1" 448 366; xdotool type 9; "$1" 544 366; xdotool type 1; "$1" 484 396
+}
+click_x11() { click "$(dev "$1")" "$(dev "$2")"; }
+# frame_centre WINDOW: the centre of the window with its frame, "X Y".
+frame_centre() {
+    local info extents
+    info=$(xwininfo -id "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    awk -v e="${extents:-0 0 0 0}" -v x="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" \
+        -v y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+        -v w="$(sed -n 's/^ *Width: //p' <<<"$info")" -v h="$(sed -n 's/^ *Height: //p' <<<"$info")" \
+        'BEGIN { split(e, f, " "); printf "%d %d\n", x - f[1] + (w + f[1] + f[2]) / 2, y - f[3] + (h + f[3] + f[4]) / 2 }'
+}
+
+message_box_over_the_window() {
+    start_x "$1" 1920x1080
+    start_app
+    ask_out_of_range click_x11
+    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -ge 2 ]" \
+        || fail "no range message"
+    local box; box=$(xdotool search --all --onlyvisible --name '^Сетковид$' | grep -v "^$WID$" | head -n1)
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$WID")$" \
+        || fail "the message is not the window's child: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+    if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_MODAL; then
+        xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the message is not modal"
+    fi
+    # Centred over the window, give or take a title bar: Qt places the
+    # message before it knows the size of the frame it will get.
+    local dx dy
+    read -r dx dy < <(paste <(frame_centre "$box") <(frame_centre "$WID") | awk '{ print $1 - $3, $2 - $4 }')
+    [ "${dx#-}" -le 16 ] && [ "${dy#-}" -le 48 ] || fail "the message's centre is ($dx, $dy) off the window's"
+    pass "$1: the range message is a modal child of the window, centred over it ($dx, $dy)"
+}
+
+wayland_message_box() {
+    start_weston
+    export WAYLAND_DEBUG=client
+    start_wayland_app
+    unset WAYLAND_DEBUG
+    local area; area=$(wayland_client_area)
+    AREA_X=$(cut -d+ -f2 <<<"$area") AREA_Y=$(cut -d+ -f3 <<<"$area")
+    xdotool mousemove --sync 1200 1000
+    ask_out_of_range click_weston
+    wait_until 5 sh -c "[ \$(grep -c 'get_toplevel(' '$E2E_DIR/app.log') -ge 2 ]" || fail "no range message"
+    # The protocol log: the second top-level (the message) has the first (the
+    # window) for its parent.
+    local window box
+    window=$(grep -o 'get_toplevel(new id xdg_toplevel@[0-9]*' "$E2E_DIR/app.log" | sed -n '1s/.*@//p')
+    box=$(grep -o 'get_toplevel(new id xdg_toplevel@[0-9]*' "$E2E_DIR/app.log" | sed -n '2s/.*@//p')
+    grep -q "xdg_toplevel@$box.set_parent(xdg_toplevel@$window)" "$E2E_DIR/app.log" \
+        || fail "the message is not the window's child on Wayland"
+    process_ended "$APP_PID" && fail "the message ended the program"
+    pass "native Wayland: the range message is a child of the window"
+}
+click_weston() { weston_point $((AREA_X + $1)) $((AREA_Y + $2)); xdotool click 1; sleep 0.1; }
+
+# A Wayland session as the desktop starts the program: no QT_QPA_PLATFORM.
+wayland_session() {
+    start_weston xwayland
+    unset QT_QPA_PLATFORM
+    if [ "$1" = with_x_server ]; then
+        DISPLAY=$XWAYLAND_DISPLAY WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME "$APP" >"$E2E_DIR/app.log" 2>&1 &
+        APP_PID=$!
+        wait_until 15 sh -c "DISPLAY=$XWAYLAND_DISPLAY xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
+            || fail "no X11 window through XWayland: $(tail -n 3 "$E2E_DIR/app.log")"
+        wayland_client_area >/dev/null && fail "a native Wayland window next to the X11 one"
+        pass "with an X server the window opens through XWayland"
+    else
+        (unset DISPLAY; WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
+        APP_PID=$!
+        wait_until 15 wayland_client_area || fail "no Wayland window: $(tail -n 3 "$E2E_DIR/app.log")"
+        pass "without an X server the window opens under Wayland: $(wayland_client_area)"
+    fi
+}
+
+# The weston actions of the table, on the client area at AREA_X, AREA_Y.
+drag() { # drag X Y DX DY: with the left button, in output pixels
+    weston_point "$1" "$2"
+    xdotool mousedown 1
+    local i
+    for i in 1 2 3 4; do weston_point $(($1 + $3 * i / 4)) $(($2 + $4 * i / 4)); sleep 0.05; done
+    xdotool mouseup 1
+    sleep 0.3
+}
+key_in_weston() { xdotool key "$@"; sleep 0.5; }
+act_none() { :; }
+act_maximise() { key_in_weston super+shift+m; }
+act_fullscreen() { key_in_weston super+shift+f; }
+act_maximise_then_fullscreen() { key_in_weston super+shift+m super+shift+f; }
+act_fullscreen_then_maximise() { key_in_weston super+shift+f super+shift+m; }
+window_hidden() { ! wayland_client_area; }
+act_minimise_and_restore() {
+    # Qt's title bar: the minimise button, 72 px left of the frame's right
+    # edge (3 px right of the client area); weston's window switcher then
+    # brings the window back.
+    weston_point $((AREA_X + 706 + 3 - 72 + 9)) $((AREA_Y - 30 + 15))
+    xdotool click 1
+    wait_until 5 window_hidden || fail "the minimise button left the window on the screen"
+    xdotool keydown super key Tab keyup super
+    sleep 0.5
+}
+act_move() { drag $((AREA_X + 300)) $((AREA_Y - 15)) -60 -40; MOVED=-60,-40; }
+act_edge_drags() {
+    drag $((AREA_X + 706 + 1)) $((AREA_Y + 200)) 80 0
+    drag $((AREA_X + 300)) $((AREA_Y + 487 + 1)) 0 60
+    drag $((AREA_X - 2)) $((AREA_Y + 200)) -80 0
+    drag $((AREA_X + 300)) $((AREA_Y - 29)) 0 -40
+}
+act_corner_drags() {
+    drag $((AREA_X + 706 + 1)) $((AREA_Y + 487 + 1)) 80 60
+    drag $((AREA_X - 2)) $((AREA_Y + 487 + 1)) -80 60
+    drag $((AREA_X - 2)) $((AREA_Y - 29)) -60 -40
+    drag $((AREA_X + 706 + 1)) $((AREA_Y - 29)) 60 -40
+}
+
+# wayland_shows_expected: the client area is 706 x 487 and shows the offscreen
+# picture; SHOWN says what it was otherwise.
+wayland_shows_expected() {
+    local area
+    area=$(wayland_client_area) || { SHOWN="no window in weston"; return 1; }
+    [ "${area%%+*}" = 706x487 ] || { SHOWN="a client area of $area"; return 1; }
+    # The pointer off the window: weston paints it into the screenshot.
+    weston_point 1020 764
+    sleep 0.2
+    weston_screenshot "$E2E_DIR/output.png" || { SHOWN="no screenshot"; return 1; }
+    /usr/bin/convert "$E2E_DIR/output.png" -crop "$area" +repage "$E2E_DIR/shown.png"
+    SHOWN=$(/usr/bin/compare -metric AE "$E2E_DIR/expected.png" "$E2E_DIR/shown.png" null: 2>&1 || true)
+    [ "$SHOWN" = 0 ] || { SHOWN="$SHOWN pixels unlike the offscreen picture"; [ -z "${KEEP_SHOTS:-}" ] || cp "$E2E_DIR/shown.png" "$E2E_DIR/output.png" "$KEEP_SHOTS/"; return 1; }
+}
+expect_wayland_picture() { # WHEN
+    SHOWN=
+    wait_until 5 wayland_shows_expected || fail "$1: $SHOWN"
+}
+
+wayland_window() {
+    local action=$1
+    "$WINDOW_PICTURE" "$E2E_DIR/expected.png" start 2>"$E2E_DIR/picture.log" || fail "no offscreen picture"
+    start_weston
+    start_wayland_app
+    local area; area=$(wayland_client_area)
+    [ "${area%%+*}" = 706x487 ] || fail "the client area is $area, not 706 x 487"
+    AREA_X=$(cut -d+ -f2 <<<"$area") AREA_Y=$(cut -d+ -f3 <<<"$area")
+    # Into weston's window from outside it, so that weston sees the pointer.
+    xdotool mousemove --sync 1200 1000
+    weston_point $((AREA_X + 128)) $((AREA_Y + 20))
+    xdotool click 1
+    expect_wayland_picture "after Начало"
+    pass "native Wayland: 706 x 487, the picture after Начало is the offscreen one"
+
+    MOVED=0,0
+    "act_$action"
+    sleep 0.5
+    process_ended "$APP_PID" && fail "$action ended the program: $(tail -n 3 "$E2E_DIR/app.log")"
+    area=$(wayland_client_area) || fail "$action: the window is gone from weston"
+    local want="706x487+$((AREA_X + ${MOVED%,*}))+$((AREA_Y + ${MOVED#*,}))"
+    [ "$area" = "$want" ] || fail "$action: the client area is $area, not $want"
+    expect_wayland_picture "after $action"
+    pass "$action: alive, $area, the same picture"
+}
+
+"$SCENARIO" "$@"
