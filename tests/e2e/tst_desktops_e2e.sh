@@ -182,6 +182,14 @@ act_minimise_and_restore() {
     xdotool keydown super key Tab keyup super
     sleep 0.5
 }
+act_maximise_button() {
+    # Qt's title bar: its maximise button, 49 px left of the frame's right
+    # edge. Qt asks weston to maximise; the window takes that back.
+    weston_point $((AREA_X + 706 + 3 - 49 + 9)) $((AREA_Y - 30 + 15))
+    xdotool click 1
+    wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.unset_maximized()' "$E2E_DIR/app.log" \
+        || fail "no maximise asked and taken back: $(grep -c 'set_maximized' "$E2E_DIR/app.log")"
+}
 act_move() { drag $((AREA_X + 300)) $((AREA_Y - 15)) -60 -40; MOVED=-60,-40; }
 act_edge_drags() {
     drag $((AREA_X + 706 + 1)) $((AREA_Y + 200)) 80 0
@@ -219,7 +227,10 @@ wayland_window() {
     local action=$1
     "$WINDOW_PICTURE" "$E2E_DIR/expected.png" start 2>"$E2E_DIR/picture.log" || fail "no offscreen picture"
     start_weston
+    # The protocol log says what the window asked of weston.
+    export WAYLAND_DEBUG=client
     start_wayland_app
+    unset WAYLAND_DEBUG
     local area; area=$(wayland_client_area)
     [ "${area%%+*}" = 706x487 ] || fail "the client area is $area, not 706 x 487"
     AREA_X=$(cut -d+ -f2 <<<"$area") AREA_Y=$(cut -d+ -f3 <<<"$area")
@@ -233,7 +244,7 @@ wayland_window() {
     MOVED=0,0
     "act_$action"
     sleep 0.5
-    process_ended "$APP_PID" && fail "$action ended the program: $(tail -n 3 "$E2E_DIR/app.log")"
+    process_ended "$APP_PID" && fail "$action ended the program: $(grep -v "^\[" "$E2E_DIR/app.log" | tail -n 3)"
     area=$(wayland_client_area) || fail "$action: the window is gone from weston"
     local want="706x487+$((AREA_X + ${MOVED%,*}))+$((AREA_Y + ${MOVED#*,}))"
     [ "$area" = "$want" ] || fail "$action: the client area is $area, not $want"
