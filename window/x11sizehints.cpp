@@ -23,8 +23,13 @@ constexpr std::size_t IncrementAt = 9, BaseAt = 15;
 
 void dropSizeSteps(xcb_connection_t *connection, xcb_window_t window)
 {
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, SizeHintsLength);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection,
+                                                              0,
+                                                              window,
+                                                              XCB_ATOM_WM_NORMAL_HINTS,
+                                                              XCB_ATOM_WM_SIZE_HINTS,
+                                                              0,
+                                                              SizeHintsLength);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
     if (!reply)
         return;
@@ -38,14 +43,21 @@ void dropSizeSteps(xcb_connection_t *connection, xcb_window_t window)
     hints[0] &= ~(ResizeIncrementFlag | BaseSizeFlag);
     hints[IncrementAt] = hints[IncrementAt + 1] = 0;
     hints[BaseAt] = hints[BaseAt + 1] = 0;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
+    xcb_change_property(connection,
+                        XCB_PROP_MODE_REPLACE,
+                        window,
+                        XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS,
+                        32,
+                        SizeHintsLength,
+                        hints.data());
 }
 
 } // namespace
 
 SizeStepsCorrection::SizeStepsCorrection(QWidget &window)
-    : m_window(window), m_connection(nullptr)
+    : m_window(window)
+    , m_connection(nullptr)
 {
     // The offscreen platform answers for X11 too, without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

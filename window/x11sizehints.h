@@ -18,7 +18,8 @@ namespace setkovid {
 // X server serves this program alone from the making of this object, before
 // Qt writes the hints and maps the window, until its end, after the
 // correction. Elsewhere than on X11 it does nothing.
-class SizeStepsCorrection {
+class SizeStepsCorrection
+{
 public:
     explicit SizeStepsCorrection(QWidget &window);
     ~SizeStepsCorrection();

@@ -144,7 +144,8 @@ wayland_session() {
     if [ "$1" = with_x_server ]; then
         DISPLAY=$XWAYLAND_DISPLAY WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME "$APP" >"$E2E_DIR/app.log" 2>&1 &
         APP_PID=$!
-        wait_until 15 sh -c "DISPLAY=$XWAYLAND_DISPLAY xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
+        wait_until 15 sh -c "DISPLAY=$XWAYLAND_DISPLAY xdotool search --all --onlyvisible \
+                --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
             || fail "no X11 window through XWayland: $(tail -n 3 "$E2E_DIR/app.log")"
         wayland_client_area >/dev/null && fail "a native Wayland window next to the X11 one"
         pass "with an X server the window opens through XWayland"
@@ -216,7 +217,7 @@ wayland_shows_expected() {
     weston_screenshot "$E2E_DIR/output.png" || { SHOWN="no screenshot"; return 1; }
     /usr/bin/convert "$E2E_DIR/output.png" -crop "$area" +repage "$E2E_DIR/shown.png"
     SHOWN=$(/usr/bin/compare -metric AE "$E2E_DIR/expected.png" "$E2E_DIR/shown.png" null: 2>&1 || true)
-    [ "$SHOWN" = 0 ] || { SHOWN="$SHOWN pixels unlike the offscreen picture"; [ -z "${KEEP_SHOTS:-}" ] || cp "$E2E_DIR/shown.png" "$E2E_DIR/output.png" "$KEEP_SHOTS/"; return 1; }
+    [ "$SHOWN" = 0 ] || { SHOWN="$SHOWN pixels unlike the offscreen picture"; return 1; }
 }
 expect_wayland_picture() { # WHEN
     SHOWN=
