@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    setkovid::PrepareStart();
     setkovid::PreferX11();
     QApplication app(argc, argv);
     QTranslator qtTranslation;

@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    setkovid::PrepareStart();
     QApplication app(argc, argv);
     QTranslator qtTranslation;
     setkovid::SetUpApplication(qtTranslation);

@@ -1,20 +1,133 @@
 #include "application.h"
 
+#include "lastwords.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QString>
 #include <QTranslator>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace setkovid {
 
+namespace {
+
+constexpr std::string_view NoDisplayLine
+    = "Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).\n";
+constexpr std::string_view NoPlatformLine
+    = "Сетковид: не удалось открыть окно — модуль Qt для работы с дисплеем не запустился:\n";
+
+struct HeldMessage
+{
+    QtMsgType type;
+    const char *category; // Qt's categories live as long as the program
+    QString text;
+};
+
+// What Qt prints while the application object is made, and whom to give it
+// to afterwards.
+std::vector<HeldMessage> *held = nullptr;
+std::mutex heldLock;
+QtMessageHandler passOn = nullptr;
+
+void passOnHeld()
+{
+    qInstallMessageHandler(passOn);
+    for (const HeldMessage &message : *held)
+        passOn(message.type,
+               QMessageLogContext(nullptr, 0, nullptr, message.category),
+               message.text);
+    delete std::exchange(held, nullptr);
+}
+
+// Qt's words, on the way to its abort, for a display that is not there: no
+// X server at DISPLAY, no Wayland compositor at WAYLAND_DISPLAY.
+bool displayMissing(const std::vector<HeldMessage> &messages)
+{
+    return std::any_of(messages.begin(), messages.end(), [](const HeldMessage &message) {
+        return message.text.contains(QLatin1String("connect to display"))
+               || message.text.contains(QLatin1String("wl_display"));
+    });
+}
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const std::lock_guard<std::mutex> lock(heldLock);
+    // The platform plugin could not start: for want of a display, one line;
+    // otherwise (a plugin that does not load, short of memory) Qt's reasons
+    // follow ours.
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        if (displayMissing(*held))
+            ExitWithLine(NoDisplayLine);
+        ExitWithLine(NoPlatformLine, [] { passOnHeld(); });
+    }
+    if (type == QtFatalMsg) {
+        passOnHeld();
+        passOn(type, context, text);
+        return;
+    }
+    held->push_back({type, context.category, text});
+}
+
+std::terminate_handler defaultTerminate = nullptr;
+
+void terminateForLackOfMemory()
+{
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc &) {
+            ExitForLackOfMemory();
+        } catch (...) {
+        }
+    }
+    defaultTerminate();
+}
+
+} // namespace
+
+void PrepareStart()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number: fd itself, as the ones below it are open.
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null != -1 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    defaultTerminate = std::set_terminate(terminateForLackOfMemory);
+    held = new std::vector<HeldMessage>;
+    passOn = qInstallMessageHandler(holdStartMessage);
+}
+
 void SetUpApplication(QTranslator &qtTranslation)
 {
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        if (held)
+            passOnHeld();
+    }
     QApplication::setApplicationName(QStringLiteral("setkovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Сетковид"));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.setkovid.Setkovid"));
-    if (qtTranslation.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslation.load(QStringLiteral("qtbase_ru"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
 }
 

@@ -8,8 +8,13 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
+
+#include <vector>
+
+class QIODevice;
 
 namespace setkovid {
 
@@ -19,17 +24,44 @@ inline constexpr QSize BackdropSize(707, 488);
 
 inline constexpr QSize IconSize(48, 48);
 
+// The backdrop at one density as the window keeps it: the plain field, and
+// the pieces of the picture that differ from it (the title and the two
+// decorations) at their places. Nearly all of the picture is field, so the
+// pieces hold a tenth of its pixels. At a density that is not a whole
+// number the one piece is the whole picture.
+struct Backdrop
+{
+    struct Piece
+    {
+        QPoint at; // device pixels; a multiple of the density at whole densities
+        QImage pixels;
+    };
+    QRgb field = 0;
+    qreal ratio = 1;
+    QSize size; // device pixels
+    std::vector<Piece> pieces;
+
+    // The whole picture, pixel for pixel what the SVG rendered.
+    QImage whole() const;
+};
+
 // Names of the baked images, among the resources or in the build directory.
-QString BakedBackdropName(int ratio); // "backdrop@<ratio>x.rgb32"
+QString BakedBackdropName(int ratio); // "backdrop@<ratio>x.pieces"
 QString BakedIconName();              // "setkovid-48.argb32"
 
 // The client area at device resolution: its colour, and the picture from
 // `svgPath` rendered over it.
 QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio);
 
-// The same image, baked where the density has one: the whole-number densities
-// that window/CMakeLists.txt lists in baked_ratios are among the resources.
-QImage WindowBackdrop(QSize client, qreal ratio);
+// `whole` as field and pieces; each piece begins and ends on a multiple of
+// `step` device pixels.
+Backdrop SplitBackdrop(const QImage &whole, int step);
+bool WriteBackdrop(const Backdrop &backdrop, QIODevice &out);
+
+// The backdrop for the client area, baked where the density has one: the
+// whole-number densities that window/CMakeLists.txt lists in baked_ratios
+// are among the resources.
+Backdrop WindowBackdrop(QSize client, qreal ratio);
 
 // The window's icon, 48 x 48.
 QIcon WindowIcon();

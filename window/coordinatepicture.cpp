@@ -1,6 +1,8 @@
 #include "coordinatepicture.h"
 
+#include "lastwords.h"
 #include "gridbackdrop.h"
+#include "retainedimage.h"
 #include "sunkenframe.h"
 
 #include <QPaintEvent>
@@ -109,6 +111,8 @@ void CoordinatePicture::composeFor(qreal ratio)
 {
     const int side = qCeil(InnerSize * ratio);
     m_backdrop = QImage(side, side, QImage::Format_RGB32);
+    if (m_backdrop.isNull())
+        ExitForLackOfMemory();
     m_backdrop.setDevicePixelRatio(ratio);
     m_backdrop.fill(ToQRgb(m_settings.background));
     PaintGridBackdrop(m_backdrop, m_settings.withHouse ? House::With : House::Without);
@@ -117,14 +121,16 @@ void CoordinatePicture::composeFor(qreal ratio)
         paintShape(shape);
 }
 
-void CoordinatePicture::paintEvent(QPaintEvent *)
+void CoordinatePicture::paintEvent(QPaintEvent *event)
 {
     // Only when the picture has moved to a screen of another density.
     if (!qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatioF()))
         composeFor(devicePixelRatioF());
 
     QPainter painter(this);
-    painter.drawImage(QPoint(FrameWidth, FrameWidth), m_image);
+    PaintRetainedImage(painter, event->region(), m_image, QPointF(FrameWidth, FrameWidth),
+                       m_image.devicePixelRatio());
+    painter.setClipping(false);
     if (hasFocus()) {
         // The focus mark takes the frame's place, so the drawing inside is
         // the same with and without the focus.

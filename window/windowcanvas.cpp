@@ -1,8 +1,9 @@
 #include "windowcanvas.h"
 
-#include "bakedimages.h"
+#include "lastwords.h"
 #include "layout.h"
 #include "qtcolour.h"
+#include "retainedimage.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -16,15 +17,18 @@ WindowCanvas::WindowCanvas(QWidget &surface) : m_surface(surface) {}
 void WindowCanvas::prepare()
 {
     const qreal ratio = m_surface.devicePixelRatioF();
-    if (!m_image.isNull() && qFuzzyCompare(m_image.devicePixelRatio(), ratio))
+    if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio))
         return;
-    m_image = WindowBackdrop(m_surface.size(), ratio);
+    m_backdrop = WindowBackdrop(m_surface.size(), ratio);
+    m_image = QImage();
     for (const Mark &mark : m_marks)
         draw(mark);
 }
 
 void WindowCanvas::draw(const Mark &mark)
 {
+    if (m_image.isNull())
+        m_image = m_backdrop.whole();
     QPainter p(&m_image);
     p.setPen(toQColor(Form1Window::Foreground));
     if (mark.text.empty()) {
@@ -63,9 +67,16 @@ void WindowCanvas::paint(QPaintEvent *event)
 {
     prepare();
     QPainter p(&m_surface);
-    const qreal ratio = m_image.devicePixelRatio();
-    for (const QRect &r : event->region())
-        p.drawImage(r, m_image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    const QRegion &region = event->region();
+    const qreal ratio = m_backdrop.ratio;
+    if (!m_image.isNull()) {
+        PaintRetainedImage(p, region, m_image, QPointF(0, 0), ratio);
+        return;
+    }
+    for (const QRect &r : region)
+        p.fillRect(r, QColor(m_backdrop.field));
+    for (const Backdrop::Piece &piece : m_backdrop.pieces)
+        PaintRetainedImage(p, region, piece.pixels, QPointF(piece.at) / ratio, ratio);
 }
 
 } // namespace setkovid

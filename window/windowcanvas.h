@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bakedimages.h"
 #include "exercise/ports.h"
 
 #include <QImage>
@@ -40,7 +41,10 @@ private:
     void draw(const Mark &mark);
 
     QWidget &m_surface;
-    QImage m_image; // backdrop and the marks, at device resolution
+    // Until the first mark the backdrop is painted from its pieces; the first
+    // mark makes the whole image, backdrop and marks, at device resolution.
+    Backdrop m_backdrop;
+    QImage m_image;
     std::vector<Mark> m_marks;
     QPoint m_current;
 };

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace setkovid {
+
+// Writes `line` to standard error and ends the program with status 1, at
+// once: nothing is allocated and nothing more of the program runs, so it
+// serves also where memory has run out or Qt is about to abort.
+// `andThen`, when given, says more after the line.
+[[noreturn]] void ExitWithLine(std::string_view line, const std::function<void()> &andThen = {});
+
+// Ends the program, with a line in Russian and status 1, when memory for
+// something it cannot do without is not to be had.
+[[noreturn]] void ExitForLackOfMemory();
+
+} // namespace setkovid
