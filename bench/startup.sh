@@ -6,7 +6,8 @@
 # times, on a real X server (Xvfb, xcb) and then offscreen, and prints the
 # median, min and max of each with the ratios of the medians.
 #
-#   bench/startup.sh [BUILD_DIR] [RUNS]    (default build-bench, 30)
+#   bench/startup.sh [BUILD_DIR] [RUNS]    (default build-perf, the tree bench/run
+#                                          builds, and 30)
 #
 # "first paint" is the time from just before the launch to the moment the
 # program has finished its first paint (it prints the time of day then);
@@ -15,7 +16,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$ROOT/build-bench}
+BUILD=${1:-$ROOT/build-perf}
 RUNS=${2:-30}
 BARE=$BUILD/bench/startup_bare
 TEXT=$BUILD/bench/startup_text

@@ -109,13 +109,31 @@ void CoordinatePicture::paintShape(const Shape &shape)
 
 void CoordinatePicture::composeFor(qreal ratio)
 {
-    const int side = qCeil(InnerSize * ratio);
-    m_backdrop = QImage(side, side, QImage::Format_RGB32);
-    if (m_backdrop.isNull())
-        ExitForLackOfMemory();
-    m_backdrop.setDevicePixelRatio(ratio);
-    m_backdrop.fill(ToQRgb(m_settings.background));
-    PaintGridBackdrop(m_backdrop, m_settings.withHouse ? House::With : House::Without);
+    // The grid is the same on every picture of the window: drawn by the first
+    // and shared by the others; the house goes on the target picture's copy.
+    m_grid = QImage();
+    if (parentWidget()) {
+        for (const CoordinatePicture *other : parentWidget()->findChildren<CoordinatePicture *>()) {
+            if (other != this && !other->m_grid.isNull()
+                && qFuzzyCompare(other->m_grid.devicePixelRatio(), ratio)
+                && other->m_settings.background == m_settings.background) {
+                m_grid = other->m_grid;
+                break;
+            }
+        }
+    }
+    if (m_grid.isNull()) {
+        const int side = qCeil(InnerSize * ratio);
+        m_grid = QImage(side, side, QImage::Format_RGB32);
+        if (m_grid.isNull())
+            ExitForLackOfMemory();
+        m_grid.setDevicePixelRatio(ratio);
+        m_grid.fill(ToQRgb(m_settings.background));
+        PaintGridBackdrop(m_grid, House::Without);
+    }
+    m_backdrop = m_grid;
+    if (m_settings.withHouse)
+        PaintHouseOutline(m_backdrop);
     m_image = m_backdrop;
     for (const Shape &shape : m_drawings)
         paintShape(shape);

@@ -77,6 +77,7 @@ private:
     std::optional<PictureScale> m_scale;
     int m_width = 1;
     std::vector<Shape> m_drawings;
+    QImage m_grid; // the backdrop without the house, shared by the pictures of a window
     QImage m_backdrop;
     QImage m_image;
 };

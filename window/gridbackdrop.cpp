@@ -191,4 +191,6 @@ void PaintGridBackdrop(QImage &inner, House house)
         PaintHouse(inner);
 }
 
+void PaintHouseOutline(QImage &inner) { PaintHouse(inner); }
+
 } // namespace setkovid

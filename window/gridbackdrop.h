@@ -22,4 +22,7 @@ enum class House { Without, With };
 // device pixel ratio, already shows (the picture's background).
 void PaintGridBackdrop(QImage &inner, House house);
 
+// The house alone, as PaintGridBackdrop paints it last over the grid.
+void PaintHouseOutline(QImage &inner);
+
 } // namespace setkovid
