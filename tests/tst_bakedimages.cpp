@@ -50,7 +50,7 @@ void tst_BakedImages::backdropIsBakedAtEveryListedDensity()
 {
     QFETCH(int, ratio);
     QVERIFY(QResource(QStringLiteral(":/images/") + BakedBackdropName(ratio)).isValid());
-    const QImage baked = WindowBackdrop(clientSize(), ratio);
+    const QImage baked = WindowBackdrop(clientSize(), ratio).whole();
     QCOMPARE(baked.devicePixelRatio(), qreal(ratio));
     QCOMPARE(baked, RenderBackdrop(BackdropSource, clientSize(), ratio));
 }
@@ -58,7 +58,7 @@ void tst_BakedImages::backdropIsBakedAtEveryListedDensity()
 void tst_BakedImages::otherDensitiesRenderTheSvg()
 {
     for (const qreal ratio : {1.5, 3.0}) {
-        const QImage image = WindowBackdrop(clientSize(), ratio);
+        const QImage image = WindowBackdrop(clientSize(), ratio).whole();
         QCOMPARE(image.size(), (QSizeF(clientSize()) * ratio).toSize());
         QCOMPARE(image, RenderBackdrop(BackdropSource, clientSize(), ratio));
     }

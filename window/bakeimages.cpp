@@ -44,12 +44,12 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
             std::fprintf(stderr, "bake_images: '%s' is not a whole density\n", qPrintable(text));
             return 2;
         }
-        const QImage whole = RenderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio);
-        const Backdrop backdrop = SplitBackdrop(whole, ratio);
+        const QImage rendered = RenderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio);
+        const Backdrop backdrop = SplitBackdrop(rendered, ratio);
         QFile file(out.filePath(BakedBackdropName(ratio)));
         // The pieces must give back the picture exactly.
         if (backdrop.whole().convertToFormat(QImage::Format_RGB32)
-                != whole.convertToFormat(QImage::Format_RGB32)
+                != rendered.convertToFormat(QImage::Format_RGB32)
             || !file.open(QIODevice::WriteOnly) || !WriteBackdrop(backdrop, file)) {
             std::fprintf(stderr, "bake_images: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
