@@ -88,6 +88,11 @@ closed_descriptor_with_a_warning_pending() {
 # Under an address-space limit the program either works or says why it
 # stops; a hang (painting waiting for threads that could not start) fails.
 memory_limits_work_or_end_with_a_message() {
+    # A sanitizer reserves terabytes of address space for itself at start.
+    if ldd "$APP" | grep -q 'libasan'; then
+        echo "skipped: built with AddressSanitizer, which no address-space limit admits"
+        exit 77
+    fi
     start_x none
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
