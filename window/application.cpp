@@ -26,6 +26,8 @@ namespace {
 
 constexpr std::string_view NoDisplayLine
     = "Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).\n";
+constexpr std::string_view NoThreadLine = "Сетковид: системе не хватает памяти или ресурсов, чтобы "
+                                          "запустить поток, программа остановлена.\n";
 constexpr std::string_view NoPlatformLine
     = "Сетковид: не удалось открыть окно — модуль Qt для работы с дисплеем не запустился:\n";
 
@@ -42,9 +44,24 @@ std::vector<HeldMessage> *held = nullptr;
 std::mutex heldLock;
 QtMessageHandler passOn = nullptr;
 
+// Qt's word for a helper thread it could not start (address space or the
+// number of processes used up). Qt then waits for that thread's work for
+// ever, so the program stops here instead.
+void stopIfNoThread(const QString &text)
+{
+    if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        ExitWithLine(NoThreadLine);
+}
+
+void watchMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    stopIfNoThread(text);
+    passOn(type, context, text);
+}
+
 void passOnHeld()
 {
-    qInstallMessageHandler(passOn);
+    qInstallMessageHandler(watchMessage);
     for (const HeldMessage &message : *held)
         passOn(message.type,
                QMessageLogContext(nullptr, 0, nullptr, message.category),
@@ -64,6 +81,7 @@ bool displayMissing(const std::vector<HeldMessage> &messages)
 
 void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    stopIfNoThread(text);
     const std::lock_guard<std::mutex> lock(heldLock);
     // The platform plugin could not start: for want of a display, one line;
     // otherwise (a plugin that does not load, short of memory) Qt's reasons
