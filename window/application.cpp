@@ -4,6 +4,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
@@ -114,6 +115,22 @@ void terminateForLackOfMemory()
     defaultTerminate();
 }
 
+// Nowhere to open a window: no X display, no Wayland compositor, and a
+// platform that needs one (xcb or Wayland, which Qt picks when none is
+// named). Told before Qt tries, since Wayland's library then prints its own
+// complaint past Qt.
+bool noDisplayAnywhere()
+{
+    for (const QByteArray &name : qgetenv("QT_QPA_PLATFORM").split(';'))
+        if (!name.isEmpty() && name != "xcb" && !name.startsWith("wayland"))
+            return false;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    // Wayland's default socket, for a session that does not name its own.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() || ::access((runtime + "/wayland-0").constData(), F_OK) != 0;
+}
+
 } // namespace
 
 void PrepareStart()
@@ -128,6 +145,8 @@ void PrepareStart()
             ::close(null);
         }
     }
+    if (noDisplayAnywhere())
+        ExitWithLine(NoDisplayLine);
     defaultTerminate = std::set_terminate(terminateForLackOfMemory);
     held = new std::vector<HeldMessage>;
     passOn = qInstallMessageHandler(holdStartMessage);

@@ -21,10 +21,10 @@ unused_display() {
 
 # Each row: what is missing, then the environment the program gets.
 no_display_shows_one_line_and_ends_with_1() {
-    local runtime="$E2E_DIR/runtime"
-    mkdir -m 700 "$runtime"
+    local runtime=$XDG_RUNTIME_DIR # the session's own, made by xsession.sh
     local rows=(
         "no display at all|env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+        "no display and no runtime folder (su over ssh)|env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR"
         "a display no server answers on|env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$(unused_display)"
         "Wayland with no compositor|env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=setkovid-none-$$ XDG_RUNTIME_DIR=$runtime"
     )
@@ -94,8 +94,6 @@ memory_limits_work_or_end_with_a_message() {
         exit 77
     fi
     start_x none
-    export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     local limit
     for limit in 150 200 250 300; do
         (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
