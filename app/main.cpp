@@ -6,11 +6,11 @@
 
 int main(int argc, char *argv[])
 {
-    setkovid::PrepareStart();
-    setkovid::PreferX11();
+    setkovid::prepareStart();
+    setkovid::preferX11();
     QApplication app(argc, argv);
     QTranslator qtTranslation;
-    setkovid::SetUpApplication(qtTranslation);
+    setkovid::setUpApplication(qtTranslation);
 
     setkovid::Form1 window;
     window.show();

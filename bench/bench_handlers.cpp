@@ -50,7 +50,7 @@ void reportPaints(benchmark::State &state, const PaintCounter &counter)
 // fresh windows as the iterations need.
 void timeSteps(benchmark::State &state, StepKind kind, How how)
 {
-    const std::vector<Step> steps = ExerciseSteps();
+    const std::vector<Step> steps = exerciseSteps();
     PaintCounter counter;
     std::unique_ptr<Desk> desk;
     std::size_t at = steps.size();
@@ -94,7 +94,7 @@ Desk &finishedDesk()
 {
     static Desk *desk = [] {
         auto *d = new Desk;
-        for (const Step &step : ExerciseSteps()) {
+        for (const Step &step : exerciseSteps()) {
             d->prepare(step);
             d->runHandler(step);
             settle();

@@ -65,7 +65,7 @@ struct Step {
 
 // The steps of one exercise, in order: Start, then Accept and Next for each
 // of the eleven vertices; the last Next completes the figure.
-inline std::vector<Step> ExerciseSteps()
+inline std::vector<Step> exerciseSteps()
 {
     std::vector<Step> steps{{StepKind::Start, 0}};
     const int vertices = static_cast<int>(HousePoints.size());
@@ -76,7 +76,7 @@ inline std::vector<Step> ExerciseSteps()
     return steps;
 }
 
-inline QString Number(float value) { return QString::number(static_cast<double>(value)); }
+inline QString number(float value) { return QString::number(static_cast<double>(value)); }
 
 class Desk {
 public:
@@ -101,8 +101,8 @@ public:
     {
         if (step.kind == StepKind::Accept) {
             const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-            t1->setText(Number(p.x));
-            t2->setText(Number(p.y));
+            t1->setText(number(p.x));
+            t2->setText(number(p.y));
             settle();
         }
     }
@@ -129,7 +129,7 @@ public:
         if (step.kind != StepKind::Accept)
             return;
         const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-        for (auto [box, text] : {std::pair{t1, Number(p.x)}, std::pair{t2, Number(p.y)}}) {
+        for (auto [box, text] : {std::pair{t1, number(p.x)}, std::pair{t2, number(p.y)}}) {
             QTest::mouseClick(box, Qt::LeftButton);
             settle();
             QTest::keyClicks(box, text);

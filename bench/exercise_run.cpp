@@ -77,7 +77,7 @@ struct Run {
 std::optional<Run> runOnce(PaintCounter &counter, bool instrument)
 {
     Desk desk;
-    const std::vector<Step> steps = ExerciseSteps();
+    const std::vector<Step> steps = exerciseSteps();
     Run run;
     counter.on = true;
     if (instrument)
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     const bool once = argc > 1 && std::strcmp(argv[1], "once") == 0;
     const int runs = once ? 1 : std::max(1, argc > 1 ? std::atoi(argv[1]) : 20);
 
-    const std::vector<Step> steps = ExerciseSteps();
+    const std::vector<Step> steps = exerciseSteps();
     std::vector<double> wholes;
     std::vector<double> clicks;
     for (int i = 0; i < runs; ++i) {

@@ -10,10 +10,10 @@
 
 int main(int argc, char *argv[])
 {
-    setkovid::PrepareStart();
+    setkovid::prepareStart();
     QApplication app(argc, argv);
     QTranslator qtTranslation;
-    setkovid::SetUpApplication(qtTranslation);
+    setkovid::setUpApplication(qtTranslation);
 
     setkovid::Form1 window;
     new setkovid::bench::QuitAfterFirstPaint(&window);

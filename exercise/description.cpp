@@ -10,9 +10,9 @@ constexpr int Vertices = static_cast<int>(HousePoints.size());
 
 } // namespace
 
-std::string DescribeTarget(const ExerciseState &state)
+std::string describeTarget(const ExerciseState &state)
 {
-    const int point = CountValue(state.PointNumber);
+    const int point = countValue(state.PointNumber);
     if (point <= 0)
         return "Дом на координатной сетке. Нажмите «Начало».";
     if (point > Vertices)
@@ -20,7 +20,7 @@ std::string DescribeTarget(const ExerciseState &state)
     return "Отмечена точка " + std::to_string(point) + " из " + std::to_string(Vertices) + ".";
 }
 
-std::string DescribeAnswer(const ExerciseState &state)
+std::string describeAnswer(const ExerciseState &state)
 {
     int dots = 0;
     for (const auto &answer : state.AnswerX)

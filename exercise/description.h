@@ -8,7 +8,7 @@ namespace setkovid {
 
 // What the two pictures show now, in words, for a pupil who uses a screen
 // reader.
-std::string DescribeTarget(const ExerciseState &state);
-std::string DescribeAnswer(const ExerciseState &state);
+std::string describeTarget(const ExerciseState &state);
+std::string describeAnswer(const ExerciseState &state);
 
 } // namespace setkovid

@@ -13,7 +13,7 @@ namespace {
 
 void showMessage(const ExercisePorts &ports, std::string_view prompt)
 {
-    ports.runtime.MsgBox(prompt, MessageInformationOk, Messages::Title);
+    ports.runtime.messageBox(prompt, MessageInformationOk, Messages::Title);
 }
 
 bool slotExists(Count pointNumber)
@@ -97,7 +97,7 @@ void Command3_Click(ExerciseState &state, const ExercisePorts &ports)
     // Past the last slot the answer is counted and nothing else happens.
     if (!slotExists(state.PointNumber))
         return;
-    const int n = CountValue(state.PointNumber);
+    const int n = countValue(state.PointNumber);
 
     state.AnswerX[n] = ports.t1.Text();
     // The check has read t2 as a number on the grid: it has a whole value.

@@ -71,9 +71,9 @@ inline constexpr float GridLeft = -GridBound, GridTop = GridBound, GridRight = G
 inline constexpr float MarkRadius = 0.2f;
 inline constexpr float DotRadius = 0.1f;
 inline constexpr std::int16_t AnswerWidth = 3;
-inline constexpr Colour MarkColour = Rgb(255, 0, 0);
-inline constexpr Colour DotColour = Rgb(40, 140, 40);
-inline constexpr Colour EdgeColour = Rgb(0, 0, 255);
+inline constexpr Colour MarkColour = rgb(255, 0, 0);
+inline constexpr Colour DotColour = rgb(40, 140, 40);
+inline constexpr Colour EdgeColour = rgb(0, 0, 255);
 inline constexpr float CaptionX = 8000, CaptionY = 60; // twips
 inline constexpr std::string_view Caption = "Рисунок получен";
 } // namespace Drawing

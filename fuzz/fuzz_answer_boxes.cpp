@@ -49,7 +49,7 @@ const std::string OffGridShown = testing::msgBoxCall(Messages::OutOfRange,
 // ends the press, so its message is the last call.
 Verdict refusal(const FakeDesk &desk, int before)
 {
-    const int shown = desk.calls("MsgBox(");
+    const int shown = desk.calls("messageBox(");
     require(shown <= before + 1, "one check shows one message at most");
     if (shown == before)
         return Verdict::Silent;
@@ -91,7 +91,7 @@ Stored exercise(const std::string &x, const std::string &y)
     }
     require(result.verdict == expected(x, y), "Accept concludes what the conversions say");
 
-    const int shownByAccept = d.calls("MsgBox(");
+    const int shownByAccept = d.calls("messageBox(");
     d.next();
     if (result.verdict != Verdict::Pass) {
         require(refusal(d, shownByAccept) == result.verdict, "Next refuses as Accept did");
@@ -102,7 +102,7 @@ Stored exercise(const std::string &x, const std::string &y)
         require(d.t1.text == x && d.t2.text == y, "a refused answer stays in the boxes");
         return result;
     }
-    require(d.calls("MsgBox(") == 0, "a passing answer shows no message");
+    require(d.calls("messageBox(") == 0, "a passing answer shows no message");
     require(CountEquals(d.state.PointNumber, 2) && d.t1.text.empty() && d.t2.text.empty(),
             "Next after a passing answer moves on and clears the boxes");
 

@@ -81,7 +81,7 @@ std::size_t blankFrom(std::string_view text, std::size_t begin)
     if (begin >= text.size())
         return 0;
     const Decoded d = decodeAt(text, begin);
-    return d.size != 0 && IsBlank(d.code) ? d.size : 0;
+    return d.size != 0 && isBlank(d.code) ? d.size : 0;
 }
 
 std::size_t blankUntil(std::string_view text, std::size_t end)
@@ -96,7 +96,7 @@ std::size_t blankUntil(std::string_view text, std::size_t end)
     if (begin == end)
         return 0;
     const Decoded d = decodeAt(text, begin);
-    return d.size == end - begin && IsBlank(d.code) ? d.size : 0;
+    return d.size == end - begin && isBlank(d.code) ? d.size : 0;
 }
 
 // A code point at a time, with the ends kept in locals: a pasted page of
@@ -166,7 +166,7 @@ long long leadingExponent(std::string_view whole, std::string_view fraction,
 
 } // namespace
 
-bool IsBlank(char32_t code)
+bool isBlank(char32_t code)
 {
     if (code < 0x80)
         return code == ' ' || (code >= 0x09 && code <= 0x0D);

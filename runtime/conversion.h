@@ -19,9 +19,9 @@ struct NumberText {
 
 // What may stand around a number and is not read: every Unicode white space
 // and line break, and every invisible format mark (U+200B, U+200E, U+FEFF...).
-bool IsBlank(char32_t code);
+bool isBlank(char32_t code);
 
-// Texts are UTF-8. Accepted: optional blanks (IsBlank) around one decimal
+// Texts are UTF-8. Accepted: optional blanks (isBlank) around one decimal
 // number with an optional sign (+, -, U+2212), either ',' or '.' as the
 // decimal separator, and an optional exponent. Inside the number no blank
 // is allowed.

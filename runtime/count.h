@@ -25,17 +25,17 @@ private:
     std::int16_t m_value = 0;
 };
 
-constexpr int CountValue(Count c) { return c.has_value() ? *c : 0; }
+constexpr int countValue(Count c) { return c.has_value() ? *c : 0; }
 
-constexpr bool CountEquals(Count c, int value) { return CountValue(c) == value; }
-constexpr bool CountDiffers(Count c, int value) { return CountValue(c) != value; }
-constexpr bool CountExceeds(Count c, int value) { return CountValue(c) > value; }
+constexpr bool CountEquals(Count c, int value) { return countValue(c) == value; }
+constexpr bool CountDiffers(Count c, int value) { return countValue(c) != value; }
+constexpr bool CountExceeds(Count c, int value) { return countValue(c) > value; }
 
 // A pupil can press a button far more often than 32767 times; the count then
 // stays at its largest value instead of wrapping to a negative number.
 constexpr Count CountPlus(Count c, int amount)
 {
-    const int sum = CountValue(c) + amount;
+    const int sum = countValue(c) + amount;
     if (sum > INT16_MAX)
         return std::int16_t{INT16_MAX};
     if (sum < INT16_MIN)

@@ -13,7 +13,7 @@ class RuntimePort {
 public:
     virtual ~RuntimePort() = default;
     // Returns when the pupil has closed the box.
-    virtual void MsgBox(std::string_view prompt, int buttons, std::string_view title) = 0;
+    virtual void messageBox(std::string_view prompt, int buttons, std::string_view title) = 0;
     virtual void EndProgram() = 0;
 };
 

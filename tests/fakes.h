@@ -39,8 +39,8 @@ inline std::string num(double v)
 
 inline std::string rgb(Colour c)
 {
-    return "rgb(" + std::to_string(RedOf(c)) + "," + std::to_string(GreenOf(c)) + ","
-        + std::to_string(BlueOf(c)) + ")";
+    return "rgb(" + std::to_string(redOf(c)) + "," + std::to_string(greenOf(c)) + ","
+        + std::to_string(blueOf(c)) + ")";
 }
 
 class FakePicture final : public PicturePort {
@@ -109,14 +109,14 @@ private:
 // The log's line for a message box.
 inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_view title)
 {
-    return "MsgBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
+    return "messageBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
            + std::string(title) + "\")";
 }
 
 class FakeRuntime final : public RuntimePort {
 public:
     explicit FakeRuntime(CallLog &log) : m_log(log) { }
-    void MsgBox(std::string_view prompt, int buttons, std::string_view title) override
+    void messageBox(std::string_view prompt, int buttons, std::string_view title) override
     {
         m_log.push_back(msgBoxCall(prompt, buttons, title));
         if (onMessage)

@@ -16,7 +16,7 @@ namespace {
 
 QSize clientSize()
 {
-    return {TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height)};
+    return {twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height)};
 }
 
 const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
@@ -49,18 +49,18 @@ void tst_BakedImages::backdropIsBakedAtEveryListedDensity_data()
 void tst_BakedImages::backdropIsBakedAtEveryListedDensity()
 {
     QFETCH(int, ratio);
-    QVERIFY(QResource(QStringLiteral(":/images/") + BakedBackdropName(ratio)).isValid());
-    const QImage baked = WindowBackdrop(clientSize(), ratio).whole();
+    QVERIFY(QResource(QStringLiteral(":/images/") + bakedBackdropName(ratio)).isValid());
+    const QImage baked = windowBackdrop(clientSize(), ratio).whole();
     QCOMPARE(baked.devicePixelRatio(), qreal(ratio));
-    QCOMPARE(baked, RenderBackdrop(BackdropSource, clientSize(), ratio));
+    QCOMPARE(baked, renderBackdrop(BackdropSource, clientSize(), ratio));
 }
 
 void tst_BakedImages::otherDensitiesRenderTheSvg()
 {
     for (const qreal ratio : {1.5, 3.0}) {
-        const QImage image = WindowBackdrop(clientSize(), ratio).whole();
+        const QImage image = windowBackdrop(clientSize(), ratio).whole();
         QCOMPARE(image.size(), (QSizeF(clientSize()) * ratio).toSize());
-        QCOMPARE(image, RenderBackdrop(BackdropSource, clientSize(), ratio));
+        QCOMPARE(image, renderBackdrop(BackdropSource, clientSize(), ratio));
     }
 }
 
@@ -69,9 +69,9 @@ void tst_BakedImages::iconIsThePngDecoded()
     const QImage png
         = QImage(QStringLiteral(":/images/setkovid-48.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), IconSize);
-    QVERIFY(QResource(QStringLiteral(":/images/") + BakedIconName()).isValid());
+    QVERIFY(QResource(QStringLiteral(":/images/") + bakedIconName()).isValid());
     // Both through a pixmap, which keeps its pixels premultiplied.
-    QCOMPARE(WindowIcon().pixmap(IconSize).toImage(), QPixmap::fromImage(png).toImage());
+    QCOMPARE(programIcon().pixmap(IconSize).toImage(), QPixmap::fromImage(png).toImage());
 }
 
 QTEST_MAIN(tst_BakedImages)

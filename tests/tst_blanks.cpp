@@ -36,7 +36,7 @@ void tst_Blanks::everyWhiteSpaceAndFormatMarkAroundANumberIsReadAsNothing()
         const std::string around = QString::fromUcs4(&c, 1).toStdString();
         const NumberText n = TextToDouble(around + "5" + around);
         const bool readAsFive = n.kind == NumberText::Kind::Number && n.value == 5;
-        if (readAsFive != blank || IsBlank(c) != blank)
+        if (readAsFive != blank || isBlank(c) != blank)
             wrong << QStringLiteral("U+%1")
                          .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
                          .toUpper();

@@ -193,10 +193,10 @@ TEST(Count, UnsetCountsAsZeroAndTheSumSaturates)
 
 TEST(Colour, RedIsTheLowestByte)
 {
-    EXPECT_EQ(Rgb(255, 0, 0), 255u);
-    EXPECT_EQ(Rgb(0, 0, 255), 16711680u);
-    EXPECT_EQ(Rgb(40, 140, 40), 40u + 140u * 256u + 40u * 65536u);
-    EXPECT_EQ(GreenOf(Rgb(40, 140, 40)), 140);
+    EXPECT_EQ(rgb(255, 0, 0), 255u);
+    EXPECT_EQ(rgb(0, 0, 255), 16711680u);
+    EXPECT_EQ(rgb(40, 140, 40), 40u + 140u * 256u + 40u * 65536u);
+    EXPECT_EQ(greenOf(rgb(40, 140, 40)), 140);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ void TestCoordinatePicture::mappingRoundsToNearestPixelHalvesUp()
     QFETCH(QPointF, point);
     QFETCH(QPoint, pixel);
     const PictureScale s{float(scale.x()), float(scale.y()), float(scale.width()), float(scale.height())};
-    const PixelPoint mapped = MapToPixel(s, float(point.x()), float(point.y()));
+    const PixelPoint mapped = mapToPixel(s, float(point.x()), float(point.y()));
     QCOMPARE(QPoint(mapped.column, mapped.row), pixel);
 }
 
@@ -297,7 +297,7 @@ void TestCoordinatePicture::axisLabelsStandInTheBoxesTheirRulesGive()
         if (column == axis || row == axis)
             return true;
         for (const int value : {-6, -4, -2, 2, 4, 6}) {
-            const PixelPoint tick = MapToPixel(BackdropScale, float(value), float(value));
+            const PixelPoint tick = mapToPixel(BackdropScale, float(value), float(value));
             if (column == tick.column && row >= axis - 4 && row <= axis + 2)
                 return true;
             if (row == tick.row && column >= axis - 3 && column <= axis + 3)
@@ -350,8 +350,8 @@ void TestCoordinatePicture::markAndDotHaveTheirFootprints()
         const auto picture = startedPicture(which);
         picture->DrawWidth(std::int16_t(width));
         picture->Circle(float(grid.x()), float(grid.y()), radius,
-                        Rgb(qRed(colour), qGreen(colour), qBlue(colour)));
-        const PixelPoint centre = MapToPixel(BackdropScale, float(grid.x()), float(grid.y()));
+                        rgb(qRed(colour), qGreen(colour), qBlue(colour)));
+        const PixelPoint centre = mapToPixel(BackdropScale, float(grid.x()), float(grid.y()));
         QCOMPARE(pixelsOf(picture->drawing(), colour), maskAround({centre.column, centre.row}, footprint));
     }
 }
@@ -630,7 +630,7 @@ void TestCoordinatePicture::pictureFollowsScreenDensity()
     for (int x = -8; x <= 7; ++x) {
         if (x == 0)
             continue; // the y-axis lies over it
-        const int column = MapToPixel(BackdropScale, float(x), 0).column;
+        const int column = mapToPixel(BackdropScale, float(x), 0).column;
         const int first = device(column);
         const int end = device(column + 1);
         QVERIFY(end - first >= 1);

@@ -17,17 +17,17 @@ namespace {
 TEST(Description, SaysWhatThePicturesShowAsTheExerciseGoes)
 {
     FakeDesk desk;
-    EXPECT_EQ(DescribeTarget(desk.state), "Дом на координатной сетке. Нажмите «Начало».");
-    EXPECT_EQ(DescribeAnswer(desk.state), "Ответов нет.");
+    EXPECT_EQ(describeTarget(desk.state), "Дом на координатной сетке. Нажмите «Начало».");
+    EXPECT_EQ(describeAnswer(desk.state), "Ответов нет.");
     desk.start();
-    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 1 из 11.");
+    EXPECT_EQ(describeTarget(desk.state), "Отмечена точка 1 из 11.");
     desk.type("-7", "1");
     desk.accept();
     desk.next();
     desk.type("5", "-6");
     desk.next(); // vertex 2 left unanswered
-    EXPECT_EQ(DescribeTarget(desk.state), "Отмечена точка 3 из 11.");
-    EXPECT_EQ(DescribeAnswer(desk.state), "Отмечено ответов: 1. Нарисованы: стены.");
+    EXPECT_EQ(describeTarget(desk.state), "Отмечена точка 3 из 11.");
+    EXPECT_EQ(describeAnswer(desk.state), "Отмечено ответов: 1. Нарисованы: стены.");
 
     FakeDesk done;
     done.start();
@@ -36,8 +36,8 @@ TEST(Description, SaysWhatThePicturesShowAsTheExerciseGoes)
         done.accept();
         done.next();
     }
-    EXPECT_EQ(DescribeTarget(done.state), "Дом на координатной сетке. Все точки пройдены.");
-    EXPECT_EQ(DescribeAnswer(done.state),
+    EXPECT_EQ(describeTarget(done.state), "Дом на координатной сетке. Все точки пройдены.");
+    EXPECT_EQ(describeAnswer(done.state),
               "Отмечено ответов: 11. Нарисованы: стены, дверь, левое окно, правое окно, левый скат "
               "крыши, "
               "правый скат крыши, конёк крыши.");

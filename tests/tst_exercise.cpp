@@ -18,8 +18,8 @@ namespace {
 const std::string Red = "rgb(255,0,0)";
 const std::string Green = "rgb(40,140,40)";
 const std::string Blue = "rgb(0,0,255)";
-const std::string RangeMessage = "MsgBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
-const std::string NumberMessage = "MsgBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
+const std::string RangeMessage = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
+const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
 
 enum class Press { Start, Accept, Next, Exit };
 
@@ -129,8 +129,8 @@ TEST_P(OnePress, MakesExactlyTheseCallsAndLeavesThisState)
     desk.take();
     run(desk, c.press);
     EXPECT_EQ(desk.log, c.calls);
-    EXPECT_EQ(CountValue(desk.state.PointNumber), c.pointNumber);
-    EXPECT_EQ(CountValue(desk.state.AcceptCount), c.acceptCount);
+    EXPECT_EQ(countValue(desk.state.PointNumber), c.pointNumber);
+    EXPECT_EQ(countValue(desk.state.AcceptCount), c.acceptCount);
 }
 
 const std::vector<Step> Started = {{Press::Start, "", ""}};

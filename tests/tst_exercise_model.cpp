@@ -42,8 +42,8 @@ struct Edge {
 constexpr Edge Edges[] = {{3, true, 1, 2},   {5, true, 3, 4},    {7, true, 5, 6},  {9, true, 7, 8},
                           {10, false, 1, 9}, {12, false, 10, 11}, {12, false, 9, 11}};
 
-const std::string NumberMessage = "MsgBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
-const std::string RangeMessage = "MsgBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
+const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
+const std::string RangeMessage = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 const std::string Caption = "Form1.Print(\"Рисунок получен\")";
 
 // A box's text together with what it means; the typist knows by construction.
@@ -283,12 +283,12 @@ std::string difference(const Model &model, const FakeDesk &desk, const CallLog &
             out << "  " << shown(c) << "\n";
     }
     const auto same = [](Count real, MaybeCount modelled) {
-        return real.has_value() == modelled.has_value() && CountValue(real) == valueOf(modelled);
+        return real.has_value() == modelled.has_value() && countValue(real) == valueOf(modelled);
     };
     if (!same(desk.state.PointNumber, model.pointNumber))
-        out << "PointNumber " << CountValue(desk.state.PointNumber) << ", expected " << valueOf(model.pointNumber) << "\n";
+        out << "PointNumber " << countValue(desk.state.PointNumber) << ", expected " << valueOf(model.pointNumber) << "\n";
     if (!same(desk.state.AcceptCount, model.acceptCount))
-        out << "AcceptCount " << CountValue(desk.state.AcceptCount) << ", expected " << valueOf(model.acceptCount) << "\n";
+        out << "AcceptCount " << countValue(desk.state.AcceptCount) << ", expected " << valueOf(model.acceptCount) << "\n";
     for (int k = 0; k < 16; ++k) {
         if (desk.state.AnswerX[k] != model.answerX[k] || desk.state.AnswerY[k] != model.answerY[k])
             out << "answer slot " << k << " differs\n";

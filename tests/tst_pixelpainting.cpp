@@ -155,7 +155,7 @@ QString atDensity(const char *tag, Density density)
 // The program's own radii: the mark's and the dot's, and whole grid units.
 double gridRadius(float units)
 {
-    return RadiusToPixels(BackdropScale, units);
+    return radiusToPixels(BackdropScale, units);
 }
 
 } // namespace
@@ -221,7 +221,7 @@ void TestPixelPainting::slantedSegmentColoursThePixelsItHalfCovers()
     QFETCH(Density, density);
 
     QImage painted = paper(density);
-    PaintSegment(painted, from, to, width, Ink);
+    paintSegment(painted, from, to, width, Ink);
     QImage sampled = paper(density);
     paintBySampling(sampled, density, segmentPen(from, to, width, density), Ink);
     QVERIFY2(painted == sampled, qPrintable(differences(painted, sampled)));
@@ -275,7 +275,7 @@ void TestPixelPainting::circleColoursThePixelsItHalfCovers()
     QFETCH(Density, density);
 
     QImage painted = paper(density);
-    PaintCircle(painted, centre, radius, width, Ink, fill);
+    paintCircle(painted, centre, radius, width, Ink, fill);
     // The disc in the fill colour, then the ring over it.
     QImage sampled = paper(density);
     if (fill)

@@ -50,7 +50,7 @@ QAccessibleInterface *roleFor(const QString &className, QObject *object)
 
 } // namespace
 
-void InstallAccessibleRoles()
+void installAccessibleRoles()
 {
     static const bool installed = (QAccessible::installFactory(roleFor), true);
     Q_UNUSED(installed);

@@ -10,7 +10,7 @@ namespace setkovid {
 // The roles a screen reader needs where Qt would guess from the widgets'
 // classes: the window is a frame, the pictures are images. Installed once,
 // before the first control is asked about.
-void InstallAccessibleRoles();
+void installAccessibleRoles();
 
 // Says a line to a screen reader without moving the focus: what a press
 // changed in the pictures, which the pupil cannot hear otherwise.

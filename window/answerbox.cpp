@@ -49,7 +49,7 @@ void AnswerBox::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
     QPainter p(this);
-    PaintSunkenFrame(p, rect());
+    paintSunkenFrame(p, rect());
 }
 
 } // namespace setkovid

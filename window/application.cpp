@@ -51,7 +51,7 @@ QtMessageHandler passOn = nullptr;
 void stopIfNoThread(const QString &text)
 {
     if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
-        ExitWithLine(NoThreadLine);
+        exitWithLine(NoThreadLine);
 }
 
 void watchMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -89,8 +89,8 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const Q
     // follow ours.
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
         if (displayMissing(*held))
-            ExitWithLine(NoDisplayLine);
-        ExitWithLine(NoPlatformLine, [] { passOnHeld(); });
+            exitWithLine(NoDisplayLine);
+        exitWithLine(NoPlatformLine, [] { passOnHeld(); });
     }
     if (type == QtFatalMsg) {
         passOnHeld();
@@ -108,7 +108,7 @@ void terminateForLackOfMemory()
         try {
             std::rethrow_exception(failure);
         } catch (const std::bad_alloc &) {
-            ExitForLackOfMemory();
+            exitForLackOfMemory();
         } catch (...) {
         }
     }
@@ -133,7 +133,7 @@ bool noDisplayAnywhere()
 
 } // namespace
 
-void PrepareStart()
+void prepareStart()
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
@@ -146,13 +146,13 @@ void PrepareStart()
         }
     }
     if (noDisplayAnywhere())
-        ExitWithLine(NoDisplayLine);
+        exitWithLine(NoDisplayLine);
     defaultTerminate = std::set_terminate(terminateForLackOfMemory);
     held = new std::vector<HeldMessage>;
     passOn = qInstallMessageHandler(holdStartMessage);
 }
 
-void SetUpApplication(QTranslator &qtTranslation)
+void setUpApplication(QTranslator &qtTranslation)
 {
     {
         const std::lock_guard<std::mutex> lock(heldLock);
@@ -168,7 +168,7 @@ void SetUpApplication(QTranslator &qtTranslation)
         QApplication::installTranslator(&qtTranslation);
 }
 
-void PreferX11()
+void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");

@@ -119,12 +119,12 @@ Backdrop bakedBackdrop(const QString &name, QSize size, qreal ratio)
 
 } // namespace
 
-QString BakedBackdropName(int ratio)
+QString bakedBackdropName(int ratio)
 {
     return QStringLiteral("backdrop@%1x.pieces").arg(ratio);
 }
 
-QString BakedIconName()
+QString bakedIconName()
 {
     return QStringLiteral("setkovid-48.argb32");
 }
@@ -138,7 +138,7 @@ QImage Backdrop::whole() const
     }
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        ExitForLackOfMemory();
+        exitForLackOfMemory();
     image.fill(field);
     {
         QPainter p(&image);
@@ -150,11 +150,11 @@ QImage Backdrop::whole() const
     return image;
 }
 
-QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio)
+QImage renderBackdrop(const QString &svgPath, QSize client, qreal ratio)
 {
     QImage image((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32);
     if (image.isNull())
-        ExitForLackOfMemory();
+        exitForLackOfMemory();
     image.setDevicePixelRatio(ratio);
     image.fill(toQColor(Form1Window::Background));
     QPainter p(&image);
@@ -162,7 +162,7 @@ QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio)
     return image;
 }
 
-Backdrop SplitBackdrop(const QImage &whole, int step)
+Backdrop splitBackdrop(const QImage &whole, int step)
 {
     QImage image = whole.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1); // pieces are placed in device pixels
@@ -216,7 +216,7 @@ Backdrop SplitBackdrop(const QImage &whole, int step)
     return backdrop;
 }
 
-bool WriteBackdrop(const Backdrop &backdrop, QIODevice &out)
+bool writeBackdrop(const Backdrop &backdrop, QIODevice &out)
 {
     std::vector<Word> words{backdrop.field,
                             Word(backdrop.size.width()),
@@ -242,19 +242,19 @@ bool WriteBackdrop(const Backdrop &backdrop, QIODevice &out)
     return true;
 }
 
-Backdrop WindowBackdrop(QSize client, qreal ratio)
+Backdrop windowBackdrop(QSize client, qreal ratio)
 {
     const QSize size = (QSizeF(client) * ratio).toSize();
     const int whole = qRound(ratio);
     const bool wholeNumber = whole >= 1 && qFuzzyCompare(ratio, qreal(whole));
     if (wholeNumber) {
-        Backdrop backdrop = bakedBackdrop(BakedBackdropName(whole), size, ratio);
+        Backdrop backdrop = bakedBackdrop(bakedBackdropName(whole), size, ratio);
         if (!backdrop.pieces.empty())
             return backdrop;
     }
-    QImage image = RenderBackdrop(resourcePath(QStringLiteral("backdrop.svg")), client, ratio);
+    QImage image = renderBackdrop(resourcePath(QStringLiteral("backdrop.svg")), client, ratio);
     if (wholeNumber)
-        return SplitBackdrop(image, whole);
+        return splitBackdrop(image, whole);
     Backdrop backdrop;
     backdrop.ratio = ratio;
     backdrop.size = image.size();
@@ -263,9 +263,9 @@ Backdrop WindowBackdrop(QSize client, qreal ratio)
     return backdrop;
 }
 
-QIcon WindowIcon()
+QIcon programIcon()
 {
-    const QImage image = bakedImage(BakedIconName(), IconSize, QImage::Format_ARGB32);
+    const QImage image = bakedImage(bakedIconName(), IconSize, QImage::Format_ARGB32);
     if (image.isNull())
         return QIcon(resourcePath(QStringLiteral("setkovid-48.png")));
     return QIcon(QPixmap::fromImage(image));

@@ -46,24 +46,24 @@ struct Backdrop
 };
 
 // Names of the baked images, among the resources or in the build directory.
-QString BakedBackdropName(int ratio); // "backdrop@<ratio>x.pieces"
-QString BakedIconName();              // "setkovid-48.argb32"
+QString bakedBackdropName(int ratio); // "backdrop@<ratio>x.pieces"
+QString bakedIconName();              // "setkovid-48.argb32"
 
 // The client area at device resolution: its colour, and the picture from
 // `svgPath` rendered over it.
-QImage RenderBackdrop(const QString &svgPath, QSize client, qreal ratio);
+QImage renderBackdrop(const QString &svgPath, QSize client, qreal ratio);
 
 // `whole` as field and pieces; each piece begins and ends on a multiple of
 // `step` device pixels.
-Backdrop SplitBackdrop(const QImage &whole, int step);
-bool WriteBackdrop(const Backdrop &backdrop, QIODevice &out);
+Backdrop splitBackdrop(const QImage &whole, int step);
+bool writeBackdrop(const Backdrop &backdrop, QIODevice &out);
 
 // The backdrop for the client area, baked where the density has one: the
 // whole-number densities that window/CMakeLists.txt lists in baked_ratios
 // are among the resources.
-Backdrop WindowBackdrop(QSize client, qreal ratio);
+Backdrop windowBackdrop(QSize client, qreal ratio);
 
 // The window's icon, 48 x 48.
-QIcon WindowIcon();
+QIcon programIcon();
 
 } // namespace setkovid

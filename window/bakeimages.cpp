@@ -36,7 +36,7 @@ bool writeRaw(const QImage &image, QImage::Format format, const QString &path)
 int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
 {
     using namespace setkovid;
-    const QSize client(TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height));
+    const QSize client(twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height));
     for (const QString &text : ratios) {
         bool whole = false;
         const int ratio = text.toInt(&whole);
@@ -44,13 +44,13 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
             std::fprintf(stderr, "bake_images: '%s' is not a whole density\n", qPrintable(text));
             return 2;
         }
-        const QImage rendered = RenderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio);
-        const Backdrop backdrop = SplitBackdrop(rendered, ratio);
-        QFile file(out.filePath(BakedBackdropName(ratio)));
+        const QImage rendered = renderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio);
+        const Backdrop backdrop = splitBackdrop(rendered, ratio);
+        QFile file(out.filePath(bakedBackdropName(ratio)));
         // The pieces must give back the picture exactly.
         if (backdrop.whole().convertToFormat(QImage::Format_RGB32)
                 != rendered.convertToFormat(QImage::Format_RGB32)
-            || !file.open(QIODevice::WriteOnly) || !WriteBackdrop(backdrop, file)) {
+            || !file.open(QIODevice::WriteOnly) || !writeBackdrop(backdrop, file)) {
             std::fprintf(stderr, "bake_images: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }
@@ -60,7 +60,7 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
         std::fprintf(stderr, "bake_images: the icon is not %dx%d\n", IconSize.width(), IconSize.height());
         return 1;
     }
-    return writeRaw(icon, QImage::Format_ARGB32, out.filePath(BakedIconName())) ? 0 : 1;
+    return writeRaw(icon, QImage::Format_ARGB32, out.filePath(bakedIconName())) ? 0 : 1;
 }
 
 int renderIcon(const QString &svgPath, const QString &pngPath, const QString &sizeText)

@@ -54,9 +54,9 @@ void CoordinatePicture::Circle(float x, float y, float radius, Colour colour)
 {
     if (!m_scale)
         return;
-    const PixelPoint centre = MapToPixel(*m_scale, x, y);
-    const Shape shape{Shape::Kind::Circle, centre, centre, RadiusToPixels(*m_scale, radius), m_width,
-                      ToQRgb(colour)};
+    const PixelPoint centre = mapToPixel(*m_scale, x, y);
+    const Shape shape{Shape::Kind::Circle, centre, centre, radiusToPixels(*m_scale, radius), m_width,
+                      toQRgb(colour)};
     m_drawings.push_back(shape);
     paintShape(shape);
     update(changedArea(centre, centre, shape.radius + shape.width));
@@ -67,11 +67,11 @@ void CoordinatePicture::Line(float x1, float y1, float x2, float y2, Colour colo
     if (!m_scale)
         return;
     const Shape shape{lineShape == LineShape::Box ? Shape::Kind::Box : Shape::Kind::Segment,
-                      MapToPixel(*m_scale, x1, y1),
-                      MapToPixel(*m_scale, x2, y2),
+                      mapToPixel(*m_scale, x1, y1),
+                      mapToPixel(*m_scale, x2, y2),
                       0,
                       m_width,
-                      ToQRgb(colour)};
+                      toQRgb(colour)};
     m_drawings.push_back(shape);
     paintShape(shape);
     update(changedArea(shape.a, shape.b, shape.width));
@@ -93,16 +93,16 @@ void CoordinatePicture::DrawWidth(std::int16_t width) { m_width = std::max<int>(
 void CoordinatePicture::paintShape(const Shape &shape)
 {
     const std::optional<QRgb> fill =
-        m_settings.solidFill ? std::optional<QRgb>(ToQRgb(m_settings.fillColour)) : std::nullopt;
+        m_settings.solidFill ? std::optional<QRgb>(toQRgb(m_settings.fillColour)) : std::nullopt;
     switch (shape.kind) {
     case Shape::Kind::Circle:
-        PaintCircle(m_image, shape.a, shape.radius, shape.width, shape.colour, fill);
+        paintCircle(m_image, shape.a, shape.radius, shape.width, shape.colour, fill);
         break;
     case Shape::Kind::Segment:
-        PaintSegment(m_image, shape.a, shape.b, shape.width, shape.colour);
+        paintSegment(m_image, shape.a, shape.b, shape.width, shape.colour);
         break;
     case Shape::Kind::Box:
-        PaintBox(m_image, shape.a, shape.b, shape.width, shape.colour, fill);
+        paintBox(m_image, shape.a, shape.b, shape.width, shape.colour, fill);
         break;
     }
 }
@@ -126,14 +126,14 @@ void CoordinatePicture::composeFor(qreal ratio)
         const int side = qCeil(InnerSize * ratio);
         m_grid = QImage(side, side, QImage::Format_RGB32);
         if (m_grid.isNull())
-            ExitForLackOfMemory();
+            exitForLackOfMemory();
         m_grid.setDevicePixelRatio(ratio);
-        m_grid.fill(ToQRgb(m_settings.background));
-        PaintGridBackdrop(m_grid, House::Without);
+        m_grid.fill(toQRgb(m_settings.background));
+        paintGridBackdrop(m_grid, House::Without);
     }
     m_backdrop = m_grid;
     if (m_settings.withHouse)
-        PaintHouseOutline(m_backdrop);
+        paintHouseOutline(m_backdrop);
     m_image = m_backdrop;
     for (const Shape &shape : m_drawings)
         paintShape(shape);
@@ -146,7 +146,7 @@ void CoordinatePicture::paintEvent(QPaintEvent *event)
         composeFor(devicePixelRatioF());
 
     QPainter painter(this);
-    PaintRetainedImage(painter, event->region(), m_image, QPointF(FrameWidth, FrameWidth),
+    paintRetainedImage(painter, event->region(), m_image, QPointF(FrameWidth, FrameWidth),
                        m_image.devicePixelRatio());
     painter.setClipping(false);
     if (hasFocus()) {
@@ -157,7 +157,7 @@ void CoordinatePicture::paintEvent(QPaintEvent *event)
         for (const QRect &band : QRegion(rect()).subtracted(inner))
             painter.fillRect(band, mark);
     } else {
-        PaintSunkenFrame(painter, rect());
+        paintSunkenFrame(painter, rect());
     }
 }
 

@@ -22,9 +22,9 @@ struct PictureSettings {
 };
 
 // p1, on the left: the house to read the vertices from, marked by red discs.
-inline constexpr PictureSettings TargetPicture{true, true, Rgb(255, 0, 0), Rgb(255, 255, 255)};
+inline constexpr PictureSettings TargetPicture{true, true, rgb(255, 0, 0), rgb(255, 255, 255)};
 // p2, on the right: the pupil's dots and edges, outlines only.
-inline constexpr PictureSettings AnswerPicture{false, false, Rgb(0, 0, 0), Rgb(255, 255, 255)};
+inline constexpr PictureSettings AnswerPicture{false, false, rgb(0, 0, 0), rgb(255, 255, 255)};
 
 // One coordinate picture: a sunken frame around a square inner area that
 // shows the grid backdrop and whatever the exercise draws on it. What is drawn

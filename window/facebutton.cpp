@@ -18,8 +18,8 @@ struct BevelRing {
     Colour bottomRight;
 };
 constexpr BevelRing RaisedBevel[] = {
-    {Rgb(255, 255, 255), Rgb(0, 0, 0)},
-    {Rgb(223, 223, 223), Rgb(128, 128, 128)},
+    {rgb(255, 255, 255), rgb(0, 0, 0)},
+    {rgb(223, 223, 223), rgb(128, 128, 128)},
 };
 
 void paintRing(QPainter &p, const QRect &r, const BevelRing &ring)
@@ -83,7 +83,7 @@ void FaceButton::paintEvent(QPaintEvent *)
     p.fillRect(r, toQColor(m_face));
     const bool down = isDown();
     if (down) {
-        PaintSunkenFrame(p, r);
+        paintSunkenFrame(p, r);
     } else {
         QRect ring = r;
         for (const BevelRing &b : RaisedBevel) {

@@ -34,8 +34,8 @@ Qt::Alignment toQt(Align align)
 
 QRect pixelRect(const ControlRow &row)
 {
-    return QRect(TwipsToPixels(row.left), TwipsToPixels(row.top), TwipsToPixels(row.width),
-                 TwipsToPixels(row.height));
+    return QRect(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
+                 twipsToPixels(row.height));
 }
 
 } // namespace
@@ -50,10 +50,10 @@ Form1::Form1(QWidget *parent)
 {
     // Before any control exists: Qt asks for a control's role as soon as
     // the control is named.
-    InstallAccessibleRoles();
+    installAccessibleRoles();
     setWindowTitle(toQString(Form1Window::Caption));
     setAccessibleDescription(toQString(Form1Window::Description));
-    setWindowIcon(WindowIcon());
+    setWindowIcon(programIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(Form1Window::Background));
     setPalette(pal);
@@ -95,9 +95,9 @@ Form1::Form1(QWidget *parent)
     connect(Command5, &QPushButton::clicked, this, &Form1::runNext);
     connect(Command7, &QPushButton::clicked, this, &Form1::runExit);
 
-    const QSize client(TwipsToPixels(Form1Window::Width), TwipsToPixels(Form1Window::Height));
+    const QSize client(twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height));
     setFixedSize(client);
-    setGeometry(QRect(QPoint(TwipsToPixels(Form1Window::Left), TwipsToPixels(Form1Window::Top)), client));
+    setGeometry(QRect(QPoint(twipsToPixels(Form1Window::Left), twipsToPixels(Form1Window::Top)), client));
     describePictures();
     // The window's own font, for Print only. Set once the controls, which
     // carry fonts of their own, exist: set before, a text box would lay out
@@ -201,7 +201,7 @@ void Form1::describePictures()
     const bool pressed = !p1->accessibleDescription().isEmpty();
     QStringList changed;
     for (const auto &[picture, description] :
-         {std::pair{p1, DescribeTarget(m_state)}, std::pair{p2, DescribeAnswer(m_state)}}) {
+         {std::pair{p1, describeTarget(m_state)}, std::pair{p2, describeAnswer(m_state)}}) {
         const QString text = toQString(description);
         if (picture->accessibleDescription() != text) {
             picture->setAccessibleDescription(text);

@@ -10,7 +10,7 @@ namespace {
 constexpr QRgb GridColour = qRgb(96, 166, 161);
 constexpr QRgb AxisColour = qRgb(0, 0, 0);
 // The house in the pen of the pupil's edges.
-constexpr QRgb HouseColour = ToQRgb(Drawing::EdgeColour);
+constexpr QRgb HouseColour = toQRgb(Drawing::EdgeColour);
 constexpr int HouseWidth = Drawing::AnswerWidth;
 
 constexpr float Left = BackdropScale.left;
@@ -90,18 +90,18 @@ constexpr int XLabelAboveAxis = 3;     // the bottom row lies this far above the
 constexpr int YLabelLeftOfAxis = 12;   // the label begins this far left of the axis
 constexpr int YLabelBelowLine = 2;     // the top row lies this far below its grid line
 
-PixelPoint PixelOf(const Place &place)
+PixelPoint pixelOf(const Place &place)
 {
-    const PixelPoint p = MapToPixel(BackdropScale, place.x, place.y);
+    const PixelPoint p = mapToPixel(BackdropScale, place.x, place.y);
     return {p.column + place.dx, p.row + place.dy};
 }
 
-void PaintStroke(QImage &inner, const Stroke &stroke, QRgb colour)
+void paintStroke(QImage &inner, const Stroke &stroke, QRgb colour)
 {
-    PaintSegment(inner, PixelOf(stroke.from), PixelOf(stroke.to), 1, colour);
+    paintSegment(inner, pixelOf(stroke.from), pixelOf(stroke.to), 1, colour);
 }
 
-Stroke Moved(Stroke stroke, float x, float y)
+Stroke moved(Stroke stroke, float x, float y)
 {
     stroke.from.x += x;
     stroke.from.y += y;
@@ -110,7 +110,7 @@ Stroke Moved(Stroke stroke, float x, float y)
     return stroke;
 }
 
-void PaintDigit(QImage &inner, int digit, int left, int top)
+void paintDigit(QImage &inner, int digit, int left, int top)
 {
     for (const Glyph &glyph : Digits) {
         if (glyph.digit != digit)
@@ -118,43 +118,43 @@ void PaintDigit(QImage &inner, int digit, int left, int top)
         for (int row = 0; row < GlyphHeight; ++row)
             for (int column = 0; column < GlyphWidth; ++column)
                 if (glyph.rows[row][column] == '#')
-                    PaintArea(inner, QRectF(left + column, top + row, 1, 1), AxisColour);
+                    paintArea(inner, QRectF(left + column, top + row, 1, 1), AxisColour);
     }
 }
 
 // `left` is where the label begins: at its minus sign, if it has one.
-void PaintLabel(QImage &inner, int value, int left, int top)
+void paintLabel(QImage &inner, int value, int left, int top)
 {
     if (value < 0) {
-        PaintArea(inner, QRectF(left, top + MinusRow, MinusWidth, 1), AxisColour);
+        paintArea(inner, QRectF(left, top + MinusRow, MinusWidth, 1), AxisColour);
         left += MinusAdvance;
     }
-    PaintDigit(inner, value < 0 ? -value : value, left, top);
+    paintDigit(inner, value < 0 ? -value : value, left, top);
 }
 
-void PaintLabels(QImage &inner)
+void paintLabels(QImage &inner)
 {
-    const PixelPoint origin = MapToPixel(BackdropScale, 0, 0);
+    const PixelPoint origin = mapToPixel(BackdropScale, 0, 0);
     for (const Label &label : Labels) {
         if (label.axis == Axis::X) {
-            const int line = MapToPixel(BackdropScale, static_cast<float>(label.value), 0).column;
+            const int line = mapToPixel(BackdropScale, static_cast<float>(label.value), 0).column;
             const int digitLeft = line + XLabelDigitFromLine;
             const int top = origin.row - XLabelAboveAxis - (GlyphHeight - 1);
-            PaintLabel(inner, label.value, label.value < 0 ? digitLeft - MinusAdvance : digitLeft, top);
+            paintLabel(inner, label.value, label.value < 0 ? digitLeft - MinusAdvance : digitLeft, top);
         } else {
-            const int line = MapToPixel(BackdropScale, 0, static_cast<float>(label.value)).row;
-            PaintLabel(inner, label.value, origin.column - YLabelLeftOfAxis, line + YLabelBelowLine);
+            const int line = mapToPixel(BackdropScale, 0, static_cast<float>(label.value)).row;
+            paintLabel(inner, label.value, origin.column - YLabelLeftOfAxis, line + YLabelBelowLine);
         }
     }
 }
 
 // The outline is the script's edges between the exact vertices: what Next
 // draws when every answer is right, so the pupil can compare the two.
-void PaintHouse(QImage &inner)
+void paintHouse(QImage &inner)
 {
     const auto pixelOf = [](int vertex) {
         const GridPoint &p = HousePoints[vertex - 1];
-        return MapToPixel(BackdropScale, p.x, p.y);
+        return mapToPixel(BackdropScale, p.x, p.y);
     };
     for (const ScriptRow &row : PointScript)
         for (const std::optional<ScriptEdge> &edge : row.edges) {
@@ -162,35 +162,35 @@ void PaintHouse(QImage &inner)
                 continue;
             const PixelPoint a = pixelOf(edge->a), b = pixelOf(edge->b);
             if (edge->shape == LineShape::Box)
-                PaintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
+                paintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
             else
-                PaintSegment(inner, a, b, HouseWidth, HouseColour);
+                paintSegment(inner, a, b, HouseWidth, HouseColour);
         }
 }
 
 } // namespace
 
-void PaintGridBackdrop(QImage &inner, House house)
+void paintGridBackdrop(QImage &inner, House house)
 {
     for (int x = VerticalLines.first; x <= VerticalLines.last; ++x)
-        PaintStroke(inner, {{static_cast<float>(x), Top}, {static_cast<float>(x), Bottom}}, GridColour);
+        paintStroke(inner, {{static_cast<float>(x), Top}, {static_cast<float>(x), Bottom}}, GridColour);
     for (int y = HorizontalLines.first; y <= HorizontalLines.last; ++y)
-        PaintStroke(inner, {{Left, static_cast<float>(y)}, {Right, static_cast<float>(y)}}, GridColour);
+        paintStroke(inner, {{Left, static_cast<float>(y)}, {Right, static_cast<float>(y)}}, GridColour);
 
     for (const Stroke &axis : Axes)
-        PaintStroke(inner, axis, AxisColour);
+        paintStroke(inner, axis, AxisColour);
     for (const Stroke &stroke : Arrowheads)
-        PaintStroke(inner, stroke, AxisColour);
+        paintStroke(inner, stroke, AxisColour);
     for (int value : TickValues) {
-        PaintStroke(inner, Moved(XAxisTick, static_cast<float>(value), 0), AxisColour);
-        PaintStroke(inner, Moved(YAxisTick, 0, static_cast<float>(value)), AxisColour);
+        paintStroke(inner, moved(XAxisTick, static_cast<float>(value), 0), AxisColour);
+        paintStroke(inner, moved(YAxisTick, 0, static_cast<float>(value)), AxisColour);
     }
-    PaintLabels(inner);
+    paintLabels(inner);
 
     if (house == House::With)
-        PaintHouse(inner);
+        paintHouse(inner);
 }
 
-void PaintHouseOutline(QImage &inner) { PaintHouse(inner); }
+void paintHouseOutline(QImage &inner) { paintHouse(inner); }
 
 } // namespace setkovid

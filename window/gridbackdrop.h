@@ -20,9 +20,9 @@ enum class House { Without, With };
 
 // Paints the backdrop over what `inner`, an image of the inner area at any
 // device pixel ratio, already shows (the picture's background).
-void PaintGridBackdrop(QImage &inner, House house);
+void paintGridBackdrop(QImage &inner, House house);
 
-// The house alone, as PaintGridBackdrop paints it last over the grid.
-void PaintHouseOutline(QImage &inner);
+// The house alone, as paintGridBackdrop paints it last over the grid.
+void paintHouseOutline(QImage &inner);
 
 } // namespace setkovid

@@ -7,7 +7,7 @@
 
 namespace setkovid {
 
-void ExitWithLine(std::string_view line, const std::function<void()> &andThen)
+void exitWithLine(std::string_view line, const std::function<void()> &andThen)
 {
     for (std::size_t done = 0; done < line.size();) {
         const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
@@ -21,9 +21,9 @@ void ExitWithLine(std::string_view line, const std::function<void()> &andThen)
     ::_exit(1);
 }
 
-void ExitForLackOfMemory()
+void exitForLackOfMemory()
 {
-    ExitWithLine("Сетковид: не хватает памяти, программа остановлена.\n");
+    exitWithLine("Сетковид: не хватает памяти, программа остановлена.\n");
 }
 
 } // namespace setkovid

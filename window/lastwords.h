@@ -10,10 +10,10 @@ namespace setkovid {
 // once: nothing is allocated and nothing more of the program runs, so it
 // serves also where memory has run out or Qt is about to abort.
 // `andThen`, when given, says more after the line.
-[[noreturn]] void ExitWithLine(std::string_view line, const std::function<void()> &andThen = {});
+[[noreturn]] void exitWithLine(std::string_view line, const std::function<void()> &andThen = {});
 
 // Ends the program, with a line in Russian and status 1, when memory for
 // something it cannot do without is not to be had.
-[[noreturn]] void ExitForLackOfMemory();
+[[noreturn]] void exitForLackOfMemory();
 
 } // namespace setkovid

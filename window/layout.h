@@ -10,7 +10,7 @@ namespace setkovid {
 
 // The window is described in twips, 1/1440 inch; at 96 dpi 15 twips make a
 // pixel, and every place and size below is a multiple of 15.
-constexpr int TwipsToPixels(double twips)
+constexpr int twipsToPixels(double twips)
 {
     const double pixels = twips / 15.0;
     return static_cast<int>(pixels >= 0 ? pixels + 0.5 : pixels - 0.5);
@@ -63,10 +63,10 @@ struct ControlRow {
     std::string_view accessibleName = {}; // where the caption does not say it
 };
 
-inline constexpr Colour ButtonFace = Rgb(128, 255, 255);
-inline constexpr Colour LabelBack = Rgb(192, 255, 255);
-inline constexpr Colour DarkBlue = Rgb(0, 0, 192);
-inline constexpr Colour White = Rgb(255, 255, 255);
+inline constexpr Colour ButtonFace = rgb(128, 255, 255);
+inline constexpr Colour LabelBack = rgb(192, 255, 255);
+inline constexpr Colour DarkBlue = rgb(0, 0, 192);
+inline constexpr Colour White = rgb(255, 255, 255);
 
 // The controls in tab order.
 inline constexpr std::array<ControlRow, 11> Form1Layout{{

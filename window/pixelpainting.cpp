@@ -19,9 +19,9 @@ constexpr int CoverageSamples = 16;
 // Keeps shapes that a wild coordinate throws far off the picture within int.
 constexpr double FarOff = 1e6;
 
-int SnapToDevice(double logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+int snapToDevice(double logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
-void FillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRgb colour)
+void fillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRgb colour)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -49,7 +49,7 @@ constexpr double CoverSlack = 1e-6;
 // are few, and sampling every pixel of the bounds costs more than anything
 // else the window does on a click.
 template <typename Inside, typename Classify>
-void PaintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify cover, QRgb colour)
+void paintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify cover, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
     const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
@@ -81,7 +81,7 @@ void PaintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify c
 }
 
 // Whether every value in [low, high] lies in [from, to], or none does.
-Cover Within(double low, double high, double from, double to)
+Cover within(double low, double high, double from, double to)
 {
     if (high < from || low > to)
         return Cover::None;
@@ -93,7 +93,7 @@ Cover Within(double low, double high, double from, double to)
 // prefix; `guess` lies near the column where it changes. The condition is
 // evaluated only next to that column.
 template <typename Holds>
-void Narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, Holds holds)
+void narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, Holds holds)
 {
     int k = static_cast<int>(std::floor(std::clamp(guess, first - 1.0, last + 1.0)));
     if (onSuffix) {
@@ -114,13 +114,13 @@ void Narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, 
 }
 
 // A slanting pen from `start`, in direction (ux, uy) with ux > 0, colouring
-// the device pixels in `bounds` as PaintCovered would. Along one row of
+// the device pixels in `bounds` as paintCovered would. Along one row of
 // sample points each of the pen's four sides is crossed once, so the samples
 // that it covers are one run, and each side's condition holds on a prefix or
 // a suffix of the row. The run's ends are computed from the sides and then
 // settled on the samples beside them: the count of every pixel is the one
 // that testing all its samples gives, without testing them.
-void PaintSlanted(QImage &image, QPointF start, double ux, double uy, double length, double half,
+void paintSlanted(QImage &image, QPointF start, double ux, double uy, double length, double half,
                   const QRectF &bounds, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
@@ -134,7 +134,7 @@ void PaintSlanted(QImage &image, QPointF start, double ux, double uy, double len
     constexpr int needed = (n * n + 1) / 2;
     const int first = left * n;
     const int last = right * n - 1;
-    // The same sample points as PaintCovered's, computed the same way.
+    // The same sample points as paintCovered's, computed the same way.
     const auto sampleX = [ratio](int j) { return (j / n + (j % n + 0.5) / n) / ratio; };
     // The sample column at which x lies.
     const auto columnAt = [ratio](double x) { return x * ratio * n - 0.5; };
@@ -150,11 +150,11 @@ void PaintSlanted(QImage &image, QPointF start, double ux, double uy, double len
             int lo = first;
             int hi = last;
             // along grows with x; across shrinks with x where uy > 0.
-            Narrow(lo, hi, first, last, true, alongAt(-half), [&](int j) { return along(j) >= -half; });
-            Narrow(lo, hi, first, last, false, alongAt(length + half),
+            narrow(lo, hi, first, last, true, alongAt(-half), [&](int j) { return along(j) >= -half; });
+            narrow(lo, hi, first, last, false, alongAt(length + half),
                    [&](int j) { return along(j) <= length + half; });
-            Narrow(lo, hi, first, last, uy < 0, acrossAt(-half), [&](int j) { return across(j) >= -half; });
-            Narrow(lo, hi, first, last, uy > 0, acrossAt(half), [&](int j) { return across(j) <= half; });
+            narrow(lo, hi, first, last, uy < 0, acrossAt(-half), [&](int j) { return across(j) >= -half; });
+            narrow(lo, hi, first, last, uy > 0, acrossAt(half), [&](int j) { return across(j) <= half; });
             for (int x = lo / n; lo <= hi && x <= hi / n; ++x)
                 covered[static_cast<std::size_t>(x - left)] += std::min(hi, x * n + n - 1) - std::max(lo, x * n) + 1;
         }
@@ -165,17 +165,17 @@ void PaintSlanted(QImage &image, QPointF start, double ux, double uy, double len
     }
 }
 
-int ToPixel(float value, float origin, float extent)
+int toPixel(float value, float origin, float extent)
 {
     const double exact = (static_cast<double>(value) - origin) * InnerSize / extent;
     return static_cast<int>(std::floor(std::clamp(exact, -FarOff, FarOff) + 0.5));
 }
 
-QPointF CentreOf(PixelPoint p) { return {p.column + 0.5, p.row + 0.5}; }
+QPointF centreOf(PixelPoint p) { return {p.column + 0.5, p.row + 0.5}; }
 
 // The square of a pen's width around the centre of each of two pixels, and
 // everything between them.
-QRectF PenSpan(PixelPoint a, PixelPoint b, double half)
+QRectF penSpan(PixelPoint a, PixelPoint b, double half)
 {
     return QRectF(QPointF(std::min(a.column, b.column) + 0.5 - half, std::min(a.row, b.row) + 0.5 - half),
                   QPointF(std::max(a.column, b.column) + 0.5 + half, std::max(a.row, b.row) + 0.5 + half));
@@ -183,35 +183,35 @@ QRectF PenSpan(PixelPoint a, PixelPoint b, double half)
 
 } // namespace
 
-PixelPoint MapToPixel(const PictureScale &scale, float x, float y)
+PixelPoint mapToPixel(const PictureScale &scale, float x, float y)
 {
-    return {ToPixel(x, scale.left, scale.width), ToPixel(y, scale.top, scale.height)};
+    return {toPixel(x, scale.left, scale.width), toPixel(y, scale.top, scale.height)};
 }
 
-double RadiusToPixels(const PictureScale &scale, float radius)
+double radiusToPixels(const PictureScale &scale, float radius)
 {
     return std::min(std::abs(static_cast<double>(radius) * InnerSize / scale.width), FarOff);
 }
 
-void PaintArea(QImage &image, const QRectF &area, QRgb colour)
+void paintArea(QImage &image, const QRectF &area, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
-    FillDeviceRect(image, SnapToDevice(area.left(), ratio), SnapToDevice(area.top(), ratio),
-                   SnapToDevice(area.right(), ratio), SnapToDevice(area.bottom(), ratio), colour);
+    fillDeviceRect(image, snapToDevice(area.left(), ratio), snapToDevice(area.top(), ratio),
+                   snapToDevice(area.right(), ratio), snapToDevice(area.bottom(), ratio), colour);
 }
 
-void PaintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour)
+void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour)
 {
     const double half = std::max(width, 1) / 2.0;
     if (from.column == to.column || from.row == to.row) {
         // Level, upright and zero-length lines are areas, exact at any density.
-        PaintArea(image, PenSpan(from, to, half), colour);
+        paintArea(image, penSpan(from, to, half), colour);
         return;
     }
     // The same two ends in either order must give the same pixels.
     if (std::tie(to.column, to.row) < std::tie(from.column, from.row))
         std::swap(from, to);
-    const QPointF start = CentreOf(from);
+    const QPointF start = centreOf(from);
     const double dx = to.column - from.column;
     const double dy = to.row - from.row;
     const double length = std::hypot(dx, dy);
@@ -223,10 +223,10 @@ void PaintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb
     //   along = (x - start.x) * ux + (y - start.y) * uy,
     //   across = (y - start.y) * ux - (x - start.x) * uy.
     // Square ends reach at most half * sqrt(2) beyond the ends in each direction.
-    PaintSlanted(image, start, ux, uy, length, half, PenSpan(from, to, 2 * half), colour);
+    paintSlanted(image, start, ux, uy, length, half, penSpan(from, to, 2 * half), colour);
 }
 
-void PaintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
+void paintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
               std::optional<QRgb> fill)
 {
     const int left = std::min(corner1.column, corner2.column);
@@ -234,19 +234,19 @@ void PaintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, 
     const int top = std::min(corner1.row, corner2.row);
     const int bottom = std::max(corner1.row, corner2.row);
     if (fill)
-        PaintArea(image, QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1)), *fill);
+        paintArea(image, QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1)), *fill);
 
     const double half = std::max(width, 1) / 2.0;
-    const QRectF outer = PenSpan(corner1, corner2, half);
+    const QRectF outer = penSpan(corner1, corner2, half);
     const QRectF inner(QPointF(left + 0.5 + half, top + 0.5 + half),
                        QPointF(right + 0.5 - half, bottom + 0.5 - half));
     if (inner.left() >= inner.right() || inner.top() >= inner.bottom()) {
         // The pen covers the whole box: a bar, or a square for a single point.
-        PaintArea(image, outer, colour);
+        paintArea(image, outer, colour);
         return;
     }
     const auto side = [&](double l, double t, double r, double b) {
-        PaintArea(image, QRectF(QPointF(l, t), QPointF(r, b)), colour);
+        paintArea(image, QRectF(QPointF(l, t), QPointF(r, b)), colour);
     };
     side(outer.left(), outer.top(), outer.right(), inner.top());
     side(outer.left(), inner.bottom(), outer.right(), outer.bottom());
@@ -254,10 +254,10 @@ void PaintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, 
     side(inner.right(), inner.top(), outer.right(), inner.bottom());
 }
 
-void PaintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
+void paintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
                  std::optional<QRgb> fill)
 {
-    const QPointF c = CentreOf(centre);
+    const QPointF c = centreOf(centre);
     const auto around = [&](double reach) {
         return QRectF(QPointF(c.x() - reach, c.y() - reach), QPointF(c.x() + reach, c.y() + reach));
     };
@@ -270,18 +270,18 @@ void PaintCircle(QImage &image, PixelPoint centre, double radius, int width, QRg
         return [=](double x, double y, double reach) {
             const double d = std::sqrt(distance2(x, y));
             const double spread = reach * std::sqrt(2.0) + CoverSlack;
-            return Within(d - spread, d + spread, from, to);
+            return within(d - spread, d + spread, from, to);
         };
     };
     const double r = std::abs(radius);
     if (fill)
-        PaintCovered(image, around(r), [=](double x, double y) { return distance2(x, y) <= r * r; },
+        paintCovered(image, around(r), [=](double x, double y) { return distance2(x, y) <= r * r; },
                      distanceCover(-1, r), *fill);
 
     const double half = std::max(width, 1) / 2.0;
     const double inner = std::max(0.0, r - half);
     const double outer = r + half;
-    PaintCovered(
+    paintCovered(
         image, around(outer),
         [=](double x, double y) {
             const double d2 = distance2(x, y);

@@ -19,7 +19,7 @@
 
 namespace setkovid {
 
-inline constexpr QRgb ToQRgb(Colour c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline constexpr QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 
 // Width and height of a picture's inner area at 96 dpi.
 inline constexpr int InnerSize = 285;
@@ -40,34 +40,34 @@ struct PixelPoint {
 
 // The one mapping from user units to pixels: (x - left) * W / width, rounded
 // to the nearest pixel with halves going up (and the same for y).
-PixelPoint MapToPixel(const PictureScale &scale, float x, float y);
+PixelPoint mapToPixel(const PictureScale &scale, float x, float y);
 
 // A radius in pixels: measured in units of the horizontal scale, so that a
 // circle stays round whatever the vertical scale is.
-double RadiusToPixels(const PictureScale &scale, float radius);
+double radiusToPixels(const PictureScale &scale, float radius);
 
 // Fills an axis-parallel area. Each edge snaps to the nearest device pixel
 // boundary, halves going right and down, so areas that touch never overlap or
 // leave a gap between them.
-void PaintArea(QImage &image, const QRectF &area, QRgb colour);
+void paintArea(QImage &image, const QRectF &area, QRgb colour);
 
 // A straight line between the centres of two pixels, `width` pixels wide,
 // centred on the line and ending square, half a width beyond each end. A line
 // of zero length is therefore a width x width square on its pixel.
-void PaintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour);
+void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour);
 
 // The rectangle between two opposite corners given in any order. Its sides run
 // through the corner pixels' centres with the pen centred on them and square
 // corners; the fill, if any, covers the pixels from corner to corner and lies
 // under the sides. With a zero width or height the box is one bar as wide as
 // the pen, ending square; with both zero it is a width x width square.
-void PaintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
+void paintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
               std::optional<QRgb> fill);
 
 // A circle around the centre of a pixel: the disc of the given radius in the
 // fill colour, if any, then the outline ring of pen width `width` centred on
 // the circle. A ring whose pen is wider than the circle has no hole.
-void PaintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
+void paintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
                  std::optional<QRgb> fill);
 
 } // namespace setkovid

@@ -9,7 +9,7 @@
 
 namespace setkovid {
 
-inline QColor toQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 inline QString toQString(std::string_view text)
 {

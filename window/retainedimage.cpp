@@ -7,7 +7,7 @@
 
 namespace setkovid {
 
-void PaintRetainedImage(
+void paintRetainedImage(
     QPainter &painter, const QRegion &region, const QImage &image, QPointF at, qreal ratio)
 {
     const QRectF place(at, QSizeF(image.size()) / ratio);

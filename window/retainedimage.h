@@ -18,7 +18,7 @@ namespace setkovid {
 // clip of many rectangles Qt hands long copies to helper threads and waits
 // for them, and where no thread can be started (a process short of address
 // space) it waits for ever. A rectangular clip keeps the copy on this thread.
-void PaintRetainedImage(
+void paintRetainedImage(
     QPainter &painter, const QRegion &region, const QImage &image, QPointF at, qreal ratio);
 
 } // namespace setkovid

@@ -23,7 +23,7 @@ constexpr std::array<FrameRing, 2> SunkenRings{{
 
 } // namespace
 
-void PaintSunkenFrame(QPainter &painter, const QRect &outer)
+void paintSunkenFrame(QPainter &painter, const QRect &outer)
 {
     QRect ring = outer;
     for (const FrameRing &colours : SunkenRings) {

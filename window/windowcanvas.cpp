@@ -19,7 +19,7 @@ void WindowCanvas::prepare()
     const qreal ratio = m_surface.devicePixelRatioF();
     if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio))
         return;
-    m_backdrop = WindowBackdrop(m_surface.size(), ratio);
+    m_backdrop = windowBackdrop(m_surface.size(), ratio);
     m_image = QImage();
     for (const Mark &mark : m_marks)
         draw(mark);
@@ -43,7 +43,7 @@ void WindowCanvas::draw(const Mark &mark)
 
 void WindowCanvas::PSet(float x, float y)
 {
-    m_current = QPoint(TwipsToPixels(x), TwipsToPixels(y));
+    m_current = QPoint(twipsToPixels(x), twipsToPixels(y));
     m_marks.push_back({m_current, {}});
     prepare();
     draw(m_marks.back());
@@ -70,13 +70,13 @@ void WindowCanvas::paint(QPaintEvent *event)
     const QRegion &region = event->region();
     const qreal ratio = m_backdrop.ratio;
     if (!m_image.isNull()) {
-        PaintRetainedImage(p, region, m_image, QPointF(0, 0), ratio);
+        paintRetainedImage(p, region, m_image, QPointF(0, 0), ratio);
         return;
     }
     for (const QRect &r : region)
         p.fillRect(r, QColor(m_backdrop.field));
     for (const Backdrop::Piece &piece : m_backdrop.pieces)
-        PaintRetainedImage(p, region, piece.pixels, QPointF(piece.at) / ratio, ratio);
+        paintRetainedImage(p, region, piece.pixels, QPointF(piece.at) / ratio, ratio);
 }
 
 } // namespace setkovid

@@ -27,7 +27,7 @@ QMessageBox::Icon iconFor(int buttons)
 
 } // namespace
 
-void QtRuntime::MsgBox(std::string_view prompt, int buttons, std::string_view title)
+void QtRuntime::messageBox(std::string_view prompt, int buttons, std::string_view title)
 {
     QMessageBox box(iconFor(buttons), fromUtf8(title), fromUtf8(prompt), QMessageBox::Ok, m_window);
     box.exec();

@@ -11,7 +11,7 @@ class QtRuntime final : public RuntimePort {
 public:
     explicit QtRuntime(QWidget *window) : m_window(window) { }
 
-    void MsgBox(std::string_view prompt, int buttons, std::string_view title) override;
+    void messageBox(std::string_view prompt, int buttons, std::string_view title) override;
     void EndProgram() override;
 
 private:

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTranslator qtTranslation;
-    setkovid::SetUpApplication(qtTranslation);
+    setkovid::setUpApplication(qtTranslation);
     if (argc < 2)
         return 2;
     setkovid::Form1 window;
