@@ -112,9 +112,12 @@ QWidget *widgetOf(Target target)
 {
     Form1 &form = finishedDesk().form;
     switch (target) {
-    case Target::p1: return form.findChild<QWidget *>(QStringLiteral("p1"));
-    case Target::p2: return form.findChild<QWidget *>(QStringLiteral("p2"));
-    case Target::Window: break;
+    case Target::p1:
+        return form.findChild<QWidget *>(QStringLiteral("p1"));
+    case Target::p2:
+        return form.findChild<QWidget *>(QStringLiteral("p2"));
+    case Target::Window:
+        break;
     }
     return &form;
 }
@@ -168,7 +171,8 @@ void grabWindow(benchmark::State &state)
     reportPaints(state, counter);
 }
 
-struct HandlerCase {
+struct HandlerCase
+{
     const char *name;
     StepKind kind;
     int iterations; // Start and the completing Next need a fresh exercise each
@@ -192,23 +196,29 @@ int main(int argc, char *argv[])
 
     for (const HandlerCase &c : HandlerCases) {
         for (How how : {How::Handler, How::Click}) {
-            const std::string name =
-                std::string(c.name) + (how == How::Handler ? "/handler+repaint" : "/click+repaint");
+            const std::string name = std::string(c.name)
+                                     + (how == How::Handler ? "/handler+repaint" : "/click+repaint");
             benchmark::RegisterBenchmark(name.c_str(), timeSteps, c.kind, how)
                 ->UseManualTime()
                 ->Iterations(c.iterations)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
-    const std::pair<const char *, Target> targets[] = {
-        {"p1", Target::p1}, {"p2", Target::p2}, {"window", Target::Window}};
+    const std::pair<const char *, Target> targets[] = {{"p1", Target::p1},
+                                                       {"p2", Target::p2},
+                                                       {"window", Target::Window}};
     for (const auto &[name, target] : targets) {
-        benchmark::RegisterBenchmark((std::string("Repaint/") + name + "/render").c_str(), renderInto, target)
+        benchmark::RegisterBenchmark((std::string("Repaint/") + name + "/render").c_str(),
+                                     renderInto,
+                                     target)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("Repaint/") + name + "/repaint").c_str(), repaintNow, target)
+        benchmark::RegisterBenchmark((std::string("Repaint/") + name + "/repaint").c_str(),
+                                     repaintNow,
+                                     target)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("Repaint/window/update+loop", exposeWindow)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Repaint/window/update+loop", exposeWindow)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Repaint/window/grab", grabWindow)->Unit(benchmark::kMicrosecond);
 
     benchmark::RunSpecifiedBenchmarks();

@@ -19,9 +19,11 @@ constexpr std::size_t Megabyte = 1 << 20;
 constexpr int Presses = 15;
 
 const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
-const std::string RangeMessage = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
+const std::string RangeMessage
+    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 
-struct Paste {
+struct Paste
+{
     const char *what;
     std::string x, y;
     const std::string &message;
@@ -76,7 +78,7 @@ int main()
         desk.take();
         double accept = 0, next = 0;
         const bool shown = medianOf(desk, &FakeDesk::accept, paste.message, accept)
-            && medianOf(desk, &FakeDesk::next, paste.message, next);
+                           && medianOf(desk, &FakeDesk::next, paste.message, next);
         if (shown)
             std::printf("  %-26s Accept %7.2f ms   Next %7.2f ms\n", paste.what, accept, next);
         else

@@ -22,11 +22,15 @@ namespace setkovid::bench {
 
 // Lets the event loop carry out what is pending: the repaints that a handler
 // asked for are painted, and flushed to the screen, before this returns.
-inline void settle() { QCoreApplication::processEvents(); }
+inline void settle()
+{
+    QCoreApplication::processEvents();
+}
 
 // Counts, while on, the paint events that reach any widget and the pixels of
 // their regions.
-class PaintCounter final : public QObject {
+class PaintCounter final : public QObject
+{
 public:
     PaintCounter() { qApp->installEventFilter(this); }
     ~PaintCounter() override { qApp->removeEventFilter(this); }
@@ -44,9 +48,9 @@ protected:
             long long area = 0;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                 area += static_cast<long long>(r.width()) * r.height();
-            const QString who =
-                watched->objectName().isEmpty() ? QString::fromLatin1(watched->metaObject()->className())
-                                                : watched->objectName();
+            const QString who = watched->objectName().isEmpty()
+                                    ? QString::fromLatin1(watched->metaObject()->className())
+                                    : watched->objectName();
             ++paints;
             pixels += area;
             ++paintsOf[who];
@@ -58,7 +62,8 @@ protected:
 
 enum class StepKind { Start, Accept, Next, NextCompletes };
 
-struct Step {
+struct Step
+{
     StepKind kind;
     int vertex; // the vertex answered; 0 for Start
 };
@@ -76,9 +81,13 @@ inline std::vector<Step> exerciseSteps()
     return steps;
 }
 
-inline QString number(float value) { return QString::number(static_cast<double>(value)); }
+inline QString number(float value)
+{
+    return QString::number(static_cast<double>(value));
+}
 
-class Desk {
+class Desk
+{
 public:
     Desk()
     {
@@ -111,10 +120,16 @@ public:
     void runHandler(const Step &step)
     {
         switch (step.kind) {
-        case StepKind::Start: form.runStart(); break;
-        case StepKind::Accept: form.runAccept(); break;
+        case StepKind::Start:
+            form.runStart();
+            break;
+        case StepKind::Accept:
+            form.runAccept();
+            break;
         case StepKind::Next:
-        case StepKind::NextCompletes: form.runNext(); break;
+        case StepKind::NextCompletes:
+            form.runNext();
+            break;
         }
     }
 
@@ -141,10 +156,13 @@ private:
     FaceButton *buttonOf(const Step &step) const
     {
         switch (step.kind) {
-        case StepKind::Start: return Command2;
-        case StepKind::Accept: return Command3;
+        case StepKind::Start:
+            return Command2;
+        case StepKind::Accept:
+            return Command3;
         case StepKind::Next:
-        case StepKind::NextCompletes: break;
+        case StepKind::NextCompletes:
+            break;
         }
         return Command5;
     }

@@ -50,10 +50,14 @@ double millisecondsBetween(Clock::time_point begin, Clock::time_point end)
 const char *nameOf(StepKind kind)
 {
     switch (kind) {
-    case StepKind::Start: return "Start";
-    case StepKind::Accept: return "Accept";
-    case StepKind::Next: return "Next";
-    case StepKind::NextCompletes: return "Next, completing";
+    case StepKind::Start:
+        return "Start";
+    case StepKind::Accept:
+        return "Accept";
+    case StepKind::Next:
+        return "Next";
+    case StepKind::NextCompletes:
+        return "Next, completing";
     }
     return "";
 }
@@ -62,13 +66,15 @@ const char *nameOf(StepKind kind)
 // repaints of the exercise changed only parts of it, and none may be missed.
 bool screenShowsTheWholeWindow(Form1 &form)
 {
-    const QImage screen = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen
+        = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage painted = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     return !screen.isNull() && screen == painted;
 }
 
-struct Run {
-    double whole = 0;          // ms, typing included
+struct Run
+{
+    double whole = 0;           // ms, typing included
     std::vector<double> clicks; // ms, each step's click and the repaint after it
 };
 
@@ -102,7 +108,8 @@ std::optional<Run> runOnce(PaintCounter &counter, bool instrument)
         return std::nullopt;
     }
     if (!screenShowsTheWholeWindow(desk.form)) {
-        std::fprintf(stderr, "the screen differs from a full paint of the window: a repaint was missed\n");
+        std::fprintf(stderr,
+                     "the screen differs from a full paint of the window: a repaint was missed\n");
         return std::nullopt;
     }
     return run;
@@ -114,7 +121,9 @@ void printPaints(const PaintCounter &counter)
     QStringList names = counter.paintsOf.keys();
     names.sort();
     for (const QString &name : names)
-        std::printf("  %-16s %4lld paints %9lld px\n", qPrintable(name), counter.paintsOf.value(name),
+        std::printf("  %-16s %4lld paints %9lld px\n",
+                    qPrintable(name),
+                    counter.paintsOf.value(name),
                     counter.pixelsOf.value(name));
 }
 
@@ -147,18 +156,27 @@ int main(int argc, char *argv[])
         std::printf("slowest clicks of the first exercise (click and repaint):\n");
         std::vector<std::size_t> order(steps.size());
         std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return run->clicks[a] > run->clicks[b]; });
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return run->clicks[a] > run->clicks[b];
+        });
         for (std::size_t k = 0; k < std::min<std::size_t>(3, order.size()); ++k) {
             const Step &step = steps[order[k]];
-            std::printf("  %-17s vertex %2d  %6.2f ms\n", nameOf(step.kind), step.vertex, run->clicks[order[k]]);
+            std::printf("  %-17s vertex %2d  %6.2f ms\n",
+                        nameOf(step.kind),
+                        step.vertex,
+                        run->clicks[order[k]]);
         }
     }
     std::sort(wholes.begin(), wholes.end());
     std::sort(clicks.begin(), clicks.end());
-    std::printf("whole exercise, %d runs: median %.2f ms, min %.2f ms, max %.2f ms\n", runs,
-                wholes[wholes.size() / 2], wholes.front(), wholes.back());
-    std::printf("one click and its repaint, %zu clicks: median %.3f ms, max %.3f ms\n", clicks.size(),
-                clicks[clicks.size() / 2], clicks.back());
+    std::printf("whole exercise, %d runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
+                runs,
+                wholes[wholes.size() / 2],
+                wholes.front(),
+                wholes.back());
+    std::printf("one click and its repaint, %zu clicks: median %.3f ms, max %.3f ms\n",
+                clicks.size(),
+                clicks[clicks.size() / 2],
+                clicks.back());
     return 0;
 }

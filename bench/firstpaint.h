@@ -18,9 +18,14 @@
 
 namespace setkovid::bench {
 
-class QuitAfterFirstPaint final : public QObject {
+class QuitAfterFirstPaint final : public QObject
+{
 public:
-    explicit QuitAfterFirstPaint(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    explicit QuitAfterFirstPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

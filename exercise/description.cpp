@@ -34,7 +34,8 @@ std::string describeAnswer(const ExerciseState &state)
             }
         }
     }
-    std::string text = dots == 0 ? "Ответов нет." : "Отмечено ответов: " + std::to_string(dots) + ".";
+    std::string text = dots == 0 ? "Ответов нет."
+                                 : "Отмечено ответов: " + std::to_string(dots) + ".";
     if (!drawn.empty())
         text += " Нарисованы: " + drawn + ".";
     return text;

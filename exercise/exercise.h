@@ -14,7 +14,8 @@ namespace setkovid {
 inline constexpr int AnswerSlots = 16;
 
 // The exercise's progress; one for the whole run, never reset.
-struct ExerciseState {
+struct ExerciseState
+{
     Count PointNumber;
     Count AcceptCount;
     std::array<std::optional<std::string>, AnswerSlots> AnswerX; // as typed
@@ -22,7 +23,8 @@ struct ExerciseState {
 };
 
 // Everything the handlers reach outside the state.
-struct ExercisePorts {
+struct ExercisePorts
+{
     PicturePort &p1;
     PicturePort &p2;
     TextBoxPort &t1;

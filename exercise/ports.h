@@ -12,7 +12,8 @@ enum class LineShape { Segment, Box };
 
 // A coordinate picture as the exercise draws on it. After Scale, coordinates
 // and radii are in grid units.
-class PicturePort {
+class PicturePort
+{
 public:
     virtual ~PicturePort() = default;
     virtual void Scale(float x1, float y1, float x2, float y2) = 0;
@@ -23,7 +24,8 @@ public:
 };
 
 // An answer box; texts are UTF-8.
-class TextBoxPort {
+class TextBoxPort
+{
 public:
     virtual ~TextBoxPort() = default;
     virtual std::string Text() const = 0;
@@ -31,7 +33,8 @@ public:
 };
 
 // The window itself, for the completion caption. Positions are in twips.
-class WindowPort {
+class WindowPort
+{
 public:
     virtual ~WindowPort() = default;
     virtual void PSet(float x, float y) = 0;

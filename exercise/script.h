@@ -8,7 +8,8 @@
 
 namespace setkovid {
 
-struct GridPoint {
+struct GridPoint
+{
     float x;
     float y;
 };
@@ -30,7 +31,8 @@ inline constexpr std::array<GridPoint, 11> HousePoints{{
 }};
 
 // An edge of the house, drawn from the pupil's answer a to answer b.
-struct ScriptEdge {
+struct ScriptEdge
+{
     LineShape shape;
     int a;
     int b;
@@ -38,13 +40,16 @@ struct ScriptEdge {
 };
 
 // What Next does once PointNumber has reached pointNumber.
-struct ScriptRow {
+struct ScriptRow
+{
     int pointNumber;
     std::array<std::optional<ScriptEdge>, 2> edges; // drawn in this order
     std::optional<int> mark;                        // vertex marked on the target grid
     bool completes;                                 // the figure is finished
 };
 
+// Kept as a table: one row of the script a line.
+// clang-format off
 inline constexpr std::array<ScriptRow, 11> PointScript{{
     {2, {}, 2, false},
     {3, {ScriptEdge{LineShape::Box, 1, 2, "стены"}}, 3, false},
@@ -59,6 +64,7 @@ inline constexpr std::array<ScriptRow, 11> PointScript{{
     {12, {ScriptEdge{LineShape::Segment, 10, 11, "правый скат крыши"}, ScriptEdge{LineShape::Segment, 9, 11, "конёк крыши"}},
      std::nullopt, true},
 }};
+// clang-format on
 
 // Both grids run from -GridBound to GridBound on both axes, and an answer
 // whose absolute value lies beyond it is refused.

@@ -71,7 +71,8 @@ void requireOnGrid(const FakePicture &picture)
         require(std::fabs(p.x) <= 8 && std::fabs(p.y) <= 8, "everything drawn lies on the grid");
 }
 
-struct Stored {
+struct Stored
+{
     Verdict verdict;
     float x = 0, y = 0; // the dot, when the answer passed
 };
@@ -107,7 +108,8 @@ Stored exercise(const std::string &x, const std::string &y)
             "Next after a passing answer moves on and clears the boxes");
 
     const std::optional<std::int16_t> wholeY = TextToInt16(y);
-    require(wholeY && *wholeY >= -8 && *wholeY <= 8, "a y on the grid is a whole number on the grid");
+    require(wholeY && *wholeY >= -8 && *wholeY <= 8,
+            "a y on the grid is a whole number on the grid");
     require(result.x == static_cast<float>(TextToDouble(x).value) && result.y == *wholeY,
             "the dot is drawn where the answer lies");
     for (int point = 2; point <= 11; ++point) {
@@ -123,7 +125,8 @@ Stored exercise(const std::string &x, const std::string &y)
     requireOnGrid(d.p2);
     for (int k = 1; k <= 11; ++k) {
         require(d.state.AnswerX[k] == x, "x is stored as typed");
-        require(AnswerToSingle(d.state.AnswerX[k]) == result.x, "a stored x converts again to the same value");
+        require(AnswerToSingle(d.state.AnswerX[k]) == result.x,
+                "a stored x converts again to the same value");
         require(d.state.AnswerY[k] == *wholeY, "y is stored as its whole number");
     }
     return result;

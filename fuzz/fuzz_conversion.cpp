@@ -21,7 +21,7 @@ bool same(const NumberText &a, const NumberText &b)
     if (a.kind != b.kind)
         return false;
     return a.kind != NumberText::Kind::Number
-        || (a.value == b.value && std::signbit(a.value) == std::signbit(b.value));
+           || (a.value == b.value && std::signbit(a.value) == std::signbit(b.value));
 }
 
 } // namespace
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                  TextToDouble(" \u00A0\t\u202F\u200E\uFEFF" + text + "\u202F\r\n\u200B\U000E0020 ")),
             "blanks around a text change nothing");
     if (!text.empty() && text.front() == '-')
-        require(same(n, TextToDouble("\u2212" + text.substr(1))), "'-' and U+2212 are the same sign");
+        require(same(n, TextToDouble("\u2212" + text.substr(1))),
+                "'-' and U+2212 are the same sign");
 
     if (accepted) {
         // Whatever value is accepted reads back from its own shortest form.

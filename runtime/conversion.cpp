@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::string_view MinusSign = "\xE2\x88\x92"; // U+2212
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // What may stand around a number: every white space and line break, and the
 // invisible format marks (zero-width spaces, direction marks, the byte-order
@@ -140,8 +143,10 @@ std::string_view consumeDigits(std::string_view &text)
 
 // Decimal exponent of the leading significant digit, saturated well inside
 // long long; only used to tell overflow from underflow.
-long long leadingExponent(std::string_view whole, std::string_view fraction,
-                          std::string_view exponentDigits, bool exponentNegative)
+long long leadingExponent(std::string_view whole,
+                          std::string_view fraction,
+                          std::string_view exponentDigits,
+                          bool exponentNegative)
 {
     constexpr long long Limit = 1'000'000'000'000LL;
     long long exponent = 0;
@@ -156,7 +161,8 @@ long long leadingExponent(std::string_view whole, std::string_view fraction,
         exponent = -exponent;
     const std::size_t firstWhole = whole.find_first_not_of('0');
     if (firstWhole != std::string_view::npos) {
-        const auto wholeDigits = static_cast<long long>(std::min<std::size_t>(whole.size() - firstWhole, Limit));
+        const auto wholeDigits = static_cast<long long>(
+            std::min<std::size_t>(whole.size() - firstWhole, Limit));
         return exponent + wholeDigits - 1;
     }
     const std::size_t firstFraction = fraction.find_first_not_of('0');
@@ -221,7 +227,9 @@ NumberText TextToDouble(std::string_view text)
     }
 
     double value = 0.0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value,
+    const auto [end, error] = std::from_chars(plain.data(),
+                                              plain.data() + plain.size(),
+                                              value,
                                               std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         if (leadingExponent(whole, fraction, exponentDigits, exponentNegative) >= 0)

@@ -9,7 +9,8 @@ namespace setkovid {
 
 // What a box's text turned out to be. OutOfRange is a well-formed number too
 // large for a double ("1e999"): it is a number, just far off the grid.
-struct NumberText {
+struct NumberText
+{
     enum class Kind { Number, OutOfRange, NotANumber };
     Kind kind = Kind::NotANumber;
     double value = 0.0; // finite; meaningful for Number only

@@ -9,7 +9,8 @@ inline constexpr int MessageInformationOk = 64;
 
 // What the exercise needs of the run time beyond the window: the modal
 // message box and the end of the program.
-class RuntimePort {
+class RuntimePort
+{
 public:
     virtual ~RuntimePort() = default;
     // Returns when the pupil has closed the box.

@@ -40,12 +40,16 @@ inline std::string num(double v)
 inline std::string rgb(Colour c)
 {
     return "rgb(" + std::to_string(redOf(c)) + "," + std::to_string(greenOf(c)) + ","
-        + std::to_string(blueOf(c)) + ")";
+           + std::to_string(blueOf(c)) + ")";
 }
 
-class FakePicture final : public PicturePort {
+class FakePicture final : public PicturePort
+{
 public:
-    FakePicture(std::string name, CallLog &log) : m_name(std::move(name)), m_log(log) { }
+    FakePicture(std::string name, CallLog &log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {}
     void Scale(float x1, float y1, float x2, float y2) override
     {
         say("Scale(" + num(x1) + "," + num(y1) + "," + num(x2) + "," + num(y2) + ")");
@@ -80,9 +84,13 @@ private:
 };
 
 // Reads are not logged: they change nothing, and the tests check the state.
-class FakeTextBox final : public TextBoxPort {
+class FakeTextBox final : public TextBoxPort
+{
 public:
-    FakeTextBox(std::string name, CallLog &log) : m_name(std::move(name)), m_log(log) { }
+    FakeTextBox(std::string name, CallLog &log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {}
     std::string Text() const override { return text; }
     void SetText(std::string_view t) override
     {
@@ -96,11 +104,20 @@ private:
     CallLog &m_log;
 };
 
-class FakeWindow final : public WindowPort {
+class FakeWindow final : public WindowPort
+{
 public:
-    explicit FakeWindow(CallLog &log) : m_log(log) { }
-    void PSet(float x, float y) override { m_log.push_back("Form1.PSet(" + num(x) + "," + num(y) + ")"); }
-    void Print(std::string_view t) override { m_log.push_back("Form1.Print(\"" + std::string(t) + "\")"); }
+    explicit FakeWindow(CallLog &log)
+        : m_log(log)
+    {}
+    void PSet(float x, float y) override
+    {
+        m_log.push_back("Form1.PSet(" + num(x) + "," + num(y) + ")");
+    }
+    void Print(std::string_view t) override
+    {
+        m_log.push_back("Form1.Print(\"" + std::string(t) + "\")");
+    }
 
 private:
     CallLog &m_log;
@@ -113,9 +130,12 @@ inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_
            + std::string(title) + "\")";
 }
 
-class FakeRuntime final : public RuntimePort {
+class FakeRuntime final : public RuntimePort
+{
 public:
-    explicit FakeRuntime(CallLog &log) : m_log(log) { }
+    explicit FakeRuntime(CallLog &log)
+        : m_log(log)
+    {}
     void messageBox(std::string_view prompt, int buttons, std::string_view title) override
     {
         m_log.push_back(msgBoxCall(prompt, buttons, title));
@@ -145,7 +165,8 @@ inline const std::vector<std::pair<std::string, std::string>> ExactAnswers = {
 };
 
 // The whole exercise wired to fakes, as the window wires it to widgets.
-struct FakeDesk {
+struct FakeDesk
+{
     CallLog log;
     FakePicture p1{"p1", log};
     FakePicture p2{"p2", log};

@@ -25,7 +25,8 @@ enum class Which { Target, Answer };
 
 std::unique_ptr<CoordinatePicture> makePicture(Which which)
 {
-    return std::make_unique<CoordinatePicture>(which == Which::Target ? TargetPicture : AnswerPicture);
+    return std::make_unique<CoordinatePicture>(which == Which::Target ? TargetPicture
+                                                                      : AnswerPicture);
 }
 
 // A picture as Start leaves it.
@@ -36,7 +37,10 @@ std::unique_ptr<CoordinatePicture> startedPicture(Which which)
     return picture;
 }
 
-QRgb at(const QImage &image, int column, int row) { return image.pixel(column, row); }
+QRgb at(const QImage &image, int column, int row)
+{
+    return image.pixel(column, row);
+}
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -70,14 +74,18 @@ PixelSet maskAround(QPoint centre, const QStringList &rows)
     return pixels;
 }
 
-QString describe(QRgb c) { return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
+QString describe(QRgb c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Which)
 Q_DECLARE_METATYPE(LineShape)
 
-class TestCoordinatePicture : public QObject {
+class TestCoordinatePicture : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -115,18 +123,22 @@ void TestCoordinatePicture::mappingRoundsToNearestPixelHalvesUp_data()
     QTest::addColumn<QPoint>("pixel");
 
     const QRectF start(-8, 8, 16, -16);
-    QTest::newRow("top-left corner (-8, 8) is pixel (0, 0)") << start << QPointF(-8, 8) << QPoint(0, 0);
+    QTest::newRow("top-left corner (-8, 8) is pixel (0, 0)")
+        << start << QPointF(-8, 8) << QPoint(0, 0);
     QTest::newRow("vertex (-7, 1) at (17.8125, 124.6875) is pixel (18, 125)")
         << start << QPointF(-7, 1) << QPoint(18, 125);
     QTest::newRow("origin at (142.5, 142.5): halves go up to 143")
         << start << QPointF(0, 0) << QPoint(143, 143);
-    QTest::newRow("x 3.5 at 204.84375 is column 205") << start << QPointF(3.5, 0) << QPoint(205, 143);
+    QTest::newRow("x 3.5 at 204.84375 is column 205")
+        << start << QPointF(3.5, 0) << QPoint(205, 143);
     QTest::newRow("unit is 17.8125 px, not 18: x -4 is column 71")
         << start << QPointF(-4, 4) << QPoint(71, 71);
-    QTest::newRow("(8, -8) is one past the last pixel") << start << QPointF(8, -8) << QPoint(285, 285);
-    QTest::newRow("other scale: half a pixel goes up") << QRectF(0, 0, 285, 285) << QPointF(10.5, 10.49)
-                                                        << QPoint(11, 10);
-    QTest::newRow("x growing leftwards") << QRectF(10, 0, -20, 285) << QPointF(0, 0) << QPoint(143, 0);
+    QTest::newRow("(8, -8) is one past the last pixel")
+        << start << QPointF(8, -8) << QPoint(285, 285);
+    QTest::newRow("other scale: half a pixel goes up")
+        << QRectF(0, 0, 285, 285) << QPointF(10.5, 10.49) << QPoint(11, 10);
+    QTest::newRow("x growing leftwards")
+        << QRectF(10, 0, -20, 285) << QPointF(0, 0) << QPoint(143, 0);
 }
 
 void TestCoordinatePicture::mappingRoundsToNearestPixelHalvesUp()
@@ -134,7 +146,10 @@ void TestCoordinatePicture::mappingRoundsToNearestPixelHalvesUp()
     QFETCH(QRectF, scale);
     QFETCH(QPointF, point);
     QFETCH(QPoint, pixel);
-    const PictureScale s{float(scale.x()), float(scale.y()), float(scale.width()), float(scale.height())};
+    const PictureScale s{float(scale.x()),
+                         float(scale.y()),
+                         float(scale.width()),
+                         float(scale.height())};
     const PixelPoint mapped = mapToPixel(s, float(point.x()), float(point.y()));
     QCOMPARE(QPoint(mapped.column, mapped.row), pixel);
 }
@@ -328,8 +343,15 @@ void TestCoordinatePicture::markAndDotHaveTheirFootprints_data()
     // centre, which shows as one pixel more only on the middle row and column.
     QTest::newRow("mark: red disc, 1-px outline, solid fill")
         << Which::Target << 1 << Drawing::MarkRadius << Red
-        << QStringList{"....#....", "..#####..", ".#######.", ".#######.", "#########",
-                       ".#######.", ".#######.", "..#####..", "....#...."};
+        << QStringList{"....#....",
+                       "..#####..",
+                       ".#######.",
+                       ".#######.",
+                       "#########",
+                       ".#######.",
+                       ".#######.",
+                       "..#####..",
+                       "....#...."};
     // Radius 1.78125 px with a 3-px pen: the ring's hole is too small to show.
     QTest::newRow("answer dot: 3-px green ring shows solid, 7 px across")
         << Which::Answer << 3 << Drawing::DotRadius << Green
@@ -349,10 +371,13 @@ void TestCoordinatePicture::markAndDotHaveTheirFootprints()
     for (const QPoint grid : {QPoint(-7, 1), QPoint(5, -6), QPoint(0, 0)}) {
         const auto picture = startedPicture(which);
         picture->DrawWidth(std::int16_t(width));
-        picture->Circle(float(grid.x()), float(grid.y()), radius,
+        picture->Circle(float(grid.x()),
+                        float(grid.y()),
+                        radius,
                         rgb(qRed(colour), qGreen(colour), qBlue(colour)));
         const PixelPoint centre = mapToPixel(BackdropScale, float(grid.x()), float(grid.y()));
-        QCOMPARE(pixelsOf(picture->drawing(), colour), maskAround({centre.column, centre.row}, footprint));
+        QCOMPARE(pixelsOf(picture->drawing(), colour),
+                 maskAround({centre.column, centre.row}, footprint));
     }
 }
 
@@ -363,8 +388,10 @@ void TestCoordinatePicture::dotsAtTheEdgesAreClippedToTheInnerArea_data()
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QRect>("visible");
 
-    QTest::newRow("x 8: only the left half") << QPointF(8, 0) << QRect(QPoint(282, 140), QPoint(284, 146));
-    QTest::newRow("y -8: only the upper half") << QPointF(0, -8) << QRect(QPoint(140, 282), QPoint(146, 284));
+    QTest::newRow("x 8: only the left half")
+        << QPointF(8, 0) << QRect(QPoint(282, 140), QPoint(284, 146));
+    QTest::newRow("y -8: only the upper half")
+        << QPointF(0, -8) << QRect(QPoint(140, 282), QPoint(146, 284));
     QTest::newRow("(8, -8): only the quarter up and left")
         << QPointF(8, -8) << QRect(QPoint(282, 282), QPoint(284, 284));
     QTest::newRow("x -8: centre column kept, left half cut")
@@ -404,13 +431,16 @@ void TestCoordinatePicture::shapeDoesNotDependOnTheOrderOfItsPoints_data()
     QTest::addColumn<QLineF>("reordered");
 
     const QLineF window(-6, -1, -4, -4); // upper left to lower right
-    QTest::newRow("box: lower right to upper left") << LineShape::Box << window << QLineF(-4, -4, -6, -1);
-    QTest::newRow("box: lower left to upper right") << LineShape::Box << window << QLineF(-6, -4, -4, -1);
-    QTest::newRow("box: upper right to lower left") << LineShape::Box << window << QLineF(-4, -1, -6, -4);
-    QTest::newRow("segment: steep, reversed") << LineShape::Segment << QLineF(-7, 1, -5, 3)
-                                              << QLineF(-5, 3, -7, 1);
-    QTest::newRow("segment: shallow, reversed") << LineShape::Segment << QLineF(-7, -7, 6.5, -2)
-                                                << QLineF(6.5, -2, -7, -7);
+    QTest::newRow("box: lower right to upper left")
+        << LineShape::Box << window << QLineF(-4, -4, -6, -1);
+    QTest::newRow("box: lower left to upper right")
+        << LineShape::Box << window << QLineF(-6, -4, -4, -1);
+    QTest::newRow("box: upper right to lower left")
+        << LineShape::Box << window << QLineF(-4, -1, -6, -4);
+    QTest::newRow("segment: steep, reversed")
+        << LineShape::Segment << QLineF(-7, 1, -5, 3) << QLineF(-5, 3, -7, 1);
+    QTest::newRow("segment: shallow, reversed")
+        << LineShape::Segment << QLineF(-7, -7, 6.5, -2) << QLineF(6.5, -2, -7, -7);
 }
 
 void TestCoordinatePicture::shapeDoesNotDependOnTheOrderOfItsPoints()
@@ -421,8 +451,12 @@ void TestCoordinatePicture::shapeDoesNotDependOnTheOrderOfItsPoints()
     const auto draw = [shape](const QLineF &line) {
         const auto picture = startedPicture(Which::Answer);
         picture->DrawWidth(Drawing::AnswerWidth);
-        picture->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()),
-                      Drawing::EdgeColour, shape);
+        picture->Line(float(line.x1()),
+                      float(line.y1()),
+                      float(line.x2()),
+                      float(line.y2()),
+                      Drawing::EdgeColour,
+                      shape);
         return picture->drawing();
     };
     const QImage expected = draw(reference);
@@ -463,7 +497,11 @@ void TestCoordinatePicture::degenerateShapesAreDrawnAsPenSizedBars()
     QFETCH(QRect, painted);
     const auto picture = startedPicture(Which::Answer);
     picture->DrawWidth(Drawing::AnswerWidth);
-    picture->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), Drawing::EdgeColour,
+    picture->Line(float(line.x1()),
+                  float(line.y1()),
+                  float(line.x2()),
+                  float(line.y2()),
+                  Drawing::EdgeColour,
                   shape);
     const PixelSet blue = pixelsOf(picture->drawing(), Blue);
     QCOMPARE(boundsOf(blue), painted);

@@ -18,12 +18,14 @@ namespace {
 const std::string Red = "rgb(255,0,0)";
 const std::string Green = "rgb(40,140,40)";
 const std::string Blue = "rgb(0,0,255)";
-const std::string RangeMessage = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
+const std::string RangeMessage
+    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
 
 enum class Press { Start, Accept, Next, Exit };
 
-struct Step {
+struct Step
+{
     Press press;
     std::string x;
     std::string y;
@@ -33,10 +35,18 @@ void run(FakeDesk &desk, const Step &step)
 {
     desk.type(step.x, step.y);
     switch (step.press) {
-    case Press::Start: desk.start(); break;
-    case Press::Accept: desk.accept(); break;
-    case Press::Next: desk.next(); break;
-    case Press::Exit: desk.exit(); break;
+    case Press::Start:
+        desk.start();
+        break;
+    case Press::Accept:
+        desk.accept();
+        break;
+    case Press::Next:
+        desk.next();
+        break;
+    case Press::Exit:
+        desk.exit();
+        break;
     }
 }
 
@@ -66,17 +76,22 @@ TEST(TypicalRun, ExactAnswersMakeTheWholeExpectedConversation)
 
     const auto dot = [](const char *x, const char *y) {
         return std::vector<std::string>{"p2.DrawWidth(3)",
-                                        std::string("p2.Circle(") + x + "," + y + ",0.1," + Green + ")"};
+                                        std::string("p2.Circle(") + x + "," + y + ",0.1," + Green
+                                            + ")"};
     };
-    const std::vector<std::string> clear = {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()",
-                                            "p2.DrawWidth(3)"};
+    const std::vector<std::string> clear
+        = {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()", "p2.DrawWidth(3)"};
     const auto mark = [](const char *x, const char *y) {
         return std::string("p1.Circle(") + x + "," + y + ",0.2," + Red + ")";
     };
-    std::vector<std::string> expected = {"p1.Scale(-8,8,8,-8)", mark("-7", "1"), "p2.Scale(-8,8,8,-8)"};
+    std::vector<std::string> expected = {"p1.Scale(-8,8,8,-8)",
+                                         mark("-7", "1"),
+                                         "p2.Scale(-8,8,8,-8)"};
     const auto add = [&](std::vector<std::string> calls) {
         expected.insert(expected.end(), calls.begin(), calls.end());
     };
+    // Kept as written: one vertex a line.
+    // clang-format off
     add(dot("-7", "1")); add(clear); add({mark("5", "-6")});
     add(dot("5", "-6")); add(clear); add({"p2.Box(-7,1,5,-6," + Blue + ")", mark("-3", "0")});
     add(dot("-3", "0")); add(clear); add({mark("0", "-6")});
@@ -90,6 +105,7 @@ TEST(TypicalRun, ExactAnswersMakeTheWholeExpectedConversation)
     add(dot("3", "3")); add(clear);
     add({"p2.Segment(5,1,3,3," + Blue + ")", "p2.Segment(-5,3,3,3," + Blue + ")", "p1.Cls()",
          "Form1.PSet(8000,60)", "Form1.Print(\"Рисунок получен\")"});
+    // clang-format on
 
     EXPECT_EQ(desk.log, expected);
     EXPECT_EQ(desk.state.PointNumber, Count{12});
@@ -106,7 +122,8 @@ TEST(TypicalRun, ExactAnswersMakeTheWholeExpectedConversation)
 
 // One press after some history: the calls that press makes and the state
 // it leaves behind.
-struct Case {
+struct Case
+{
     const char *tag;
     std::vector<Step> before;
     Step press;
@@ -116,9 +133,13 @@ struct Case {
 };
 
 // Rows print as their tags, so CTest names them by what they prove.
-void PrintTo(const Case &row, std::ostream *out) { *out << row.tag; }
+void PrintTo(const Case &row, std::ostream *out)
+{
+    *out << row.tag;
+}
 
-class OnePress : public ::testing::TestWithParam<Case> { };
+class OnePress : public ::testing::TestWithParam<Case>
+{};
 
 TEST_P(OnePress, MakesExactlyTheseCallsAndLeavesThisState)
 {
@@ -136,8 +157,8 @@ TEST_P(OnePress, MakesExactlyTheseCallsAndLeavesThisState)
 const std::vector<Step> Started = {{Press::Start, "", ""}};
 const std::vector<Step> Answered = Started + std::vector<Step>{{Press::Accept, "-7", "1"}};
 const std::vector<std::string> Nothing;
-const std::vector<std::string> ClearedForNext = {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()",
-                                                 "p2.DrawWidth(3)"};
+const std::vector<std::string> ClearedForNext
+    = {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()", "p2.DrawWidth(3)"};
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
 {
@@ -150,53 +171,147 @@ std::vector<Step> nexts(int count)
     return std::vector<Step>(count, Step{Press::Next, "1", "1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnePress, ::testing::Values(
-    // Before Start
-    Case{"accept_before_start_is_counted_only", {}, {Press::Accept, "1", "2"}, Nothing, 0, 1},
-    Case{"accept_before_start_still_checks_range", {}, {Press::Accept, "9", "0"}, {RangeMessage}, 0, 0},
-    Case{"accept_before_start_with_empty_box_is_silent", {}, {Press::Accept, "", "5"}, Nothing, 0, 0},
-    Case{"next_before_start_reads_nothing", {}, {Press::Next, "99", "abc"}, Nothing, 0, 0},
-    Case{"exit_before_start_ends_the_program", {}, {Press::Exit, "", ""}, {"EndProgram()"}, 0, 0},
-    // Start
-    Case{"start_acts_once", Started, {Press::Start, "", ""}, Nothing, 1, 0},
-    Case{"start_after_the_end_acts_not", exactExercise(), {Press::Start, "", ""}, Nothing, 12, 0},
-    // Intake check
-    Case{"empty_y_wins_over_bad_x", Started, {Press::Accept, "8.5", ""}, Nothing, 1, 0},
-    Case{"bounds_pass_and_draw_in_the_corner", Started, {Press::Accept, "8", "-8"},
-         {"p2.DrawWidth(3)", "p2.Circle(8,-8,0.1," + Green + ")"}, 1, 1},
-    Case{"just_past_the_bound_is_refused", Started, {Press::Accept, "8,01", "0"}, {RangeMessage}, 1, 0},
-    Case{"both_out_of_range_one_message", Started, {Press::Accept, "9", "-9"}, {RangeMessage}, 1, 0},
-    Case{"beyond_double_is_out_of_range", Started, {Press::Accept, "1e999", "0"}, {RangeMessage}, 1, 0},
-    Case{"letters_get_the_number_message", Started, {Press::Accept, "abc", "1"}, {NumberMessage}, 1, 0},
-    Case{"blanks_are_not_empty_but_not_a_number", Started, {Press::Accept, " ", "1"}, {NumberMessage}, 1, 0},
-    Case{"nan_never_passes", Started, {Press::Accept, "nan", "0"}, {NumberMessage}, 1, 0},
-    Case{"not_a_number_and_out_of_range_one_message", Started, {Press::Accept, "20", "x"}, {NumberMessage}, 1, 0},
-    // Accept
-    Case{"x_keeps_its_fraction_y_is_rounded", Started, {Press::Accept, "3,5", "2.5"},
-         {"p2.DrawWidth(3)", "p2.Circle(3.5,2,0.1," + Green + ")"}, 1, 1},
-    Case{"second_answer_at_a_point_is_counted_only", Answered, {Press::Accept, "3", "3"}, Nothing, 1, 2},
-    Case{"second_answer_out_of_range_still_warned", Answered, {Press::Accept, "9", "1"}, {RangeMessage}, 1, 1},
-    Case{"accept_after_the_end_stores_and_draws", exactExercise(), {Press::Accept, "1", "2"},
-         {"p2.DrawWidth(3)", "p2.Circle(1,2,0.1," + Green + ")"}, 12, 1},
-    Case{"accept_past_the_last_slot_is_counted_only", exactExercise() + nexts(4), {Press::Accept, "1", "1"},
-         Nothing, 16, 1},
-    // Next
-    Case{"next_with_an_empty_box_is_silent", Started, {Press::Next, "1", ""}, Nothing, 1, 0},
-    Case{"next_out_of_range_changes_nothing", Answered, {Press::Next, "-8.01", "0"}, {RangeMessage}, 1, 1},
-    Case{"next_without_accept_moves_on", Started, {Press::Next, "1", "1"},
-         ClearedForNext + std::vector<std::string>{"p1.Circle(5,-6,0.2," + Red + ")"}, 2, 0},
-    Case{"unanswered_vertex_counts_as_origin", Answered + std::vector<Step>{{Press::Next, "-7", "1"}},
-         {Press::Next, "5", "-6"},
-         ClearedForNext + std::vector<std::string>{"p2.Box(-7,1,0,0," + Blue + ")", "p1.Circle(-3,0,0.2," + Red + ")"},
-         3, 0},
-    Case{"edges_use_stored_answers_not_the_boxes",
-         Answered + std::vector<Step>{{Press::Next, "2", "2"}, {Press::Accept, "5,5", "-6"}},
-         {Press::Next, "0", "0"},
-         ClearedForNext + std::vector<std::string>{"p2.Box(-7,1,5.5,-6," + Blue + ")", "p1.Circle(-3,0,0.2," + Red + ")"},
-         3, 0},
-    Case{"next_after_the_end_clears_and_draws_nothing", exactExercise(), {Press::Next, "1", "1"},
-         ClearedForNext, 13, 0},
-    Case{"exit_in_the_middle_ends_the_program", Answered, {Press::Exit, "1", "1"}, {"EndProgram()"}, 1, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    OnePress,
+    ::testing::Values(
+        // Before Start
+        Case{"accept_before_start_is_counted_only", {}, {Press::Accept, "1", "2"}, Nothing, 0, 1},
+        Case{"accept_before_start_still_checks_range",
+             {},
+             {Press::Accept, "9", "0"},
+             {RangeMessage},
+             0,
+             0},
+        Case{"accept_before_start_with_empty_box_is_silent",
+             {},
+             {Press::Accept, "", "5"},
+             Nothing,
+             0,
+             0},
+        Case{"next_before_start_reads_nothing", {}, {Press::Next, "99", "abc"}, Nothing, 0, 0},
+        Case{"exit_before_start_ends_the_program", {}, {Press::Exit, "", ""}, {"EndProgram()"}, 0, 0},
+        // Start
+        Case{"start_acts_once", Started, {Press::Start, "", ""}, Nothing, 1, 0},
+        Case{"start_after_the_end_acts_not", exactExercise(), {Press::Start, "", ""}, Nothing, 12, 0},
+        // Intake check
+        Case{"empty_y_wins_over_bad_x", Started, {Press::Accept, "8.5", ""}, Nothing, 1, 0},
+        Case{"bounds_pass_and_draw_in_the_corner",
+             Started,
+             {Press::Accept, "8", "-8"},
+             {"p2.DrawWidth(3)", "p2.Circle(8,-8,0.1," + Green + ")"},
+             1,
+             1},
+        Case{"just_past_the_bound_is_refused",
+             Started,
+             {Press::Accept, "8,01", "0"},
+             {RangeMessage},
+             1,
+             0},
+        Case{"both_out_of_range_one_message",
+             Started,
+             {Press::Accept, "9", "-9"},
+             {RangeMessage},
+             1,
+             0},
+        Case{"beyond_double_is_out_of_range",
+             Started,
+             {Press::Accept, "1e999", "0"},
+             {RangeMessage},
+             1,
+             0},
+        Case{"letters_get_the_number_message",
+             Started,
+             {Press::Accept, "abc", "1"},
+             {NumberMessage},
+             1,
+             0},
+        Case{"blanks_are_not_empty_but_not_a_number",
+             Started,
+             {Press::Accept, " ", "1"},
+             {NumberMessage},
+             1,
+             0},
+        Case{"nan_never_passes", Started, {Press::Accept, "nan", "0"}, {NumberMessage}, 1, 0},
+        Case{"not_a_number_and_out_of_range_one_message",
+             Started,
+             {Press::Accept, "20", "x"},
+             {NumberMessage},
+             1,
+             0},
+        // Accept
+        Case{"x_keeps_its_fraction_y_is_rounded",
+             Started,
+             {Press::Accept, "3,5", "2.5"},
+             {"p2.DrawWidth(3)", "p2.Circle(3.5,2,0.1," + Green + ")"},
+             1,
+             1},
+        Case{"second_answer_at_a_point_is_counted_only",
+             Answered,
+             {Press::Accept, "3", "3"},
+             Nothing,
+             1,
+             2},
+        Case{"second_answer_out_of_range_still_warned",
+             Answered,
+             {Press::Accept, "9", "1"},
+             {RangeMessage},
+             1,
+             1},
+        Case{"accept_after_the_end_stores_and_draws",
+             exactExercise(),
+             {Press::Accept, "1", "2"},
+             {"p2.DrawWidth(3)", "p2.Circle(1,2,0.1," + Green + ")"},
+             12,
+             1},
+        Case{"accept_past_the_last_slot_is_counted_only",
+             exactExercise() + nexts(4),
+             {Press::Accept, "1", "1"},
+             Nothing,
+             16,
+             1},
+        // Next
+        Case{"next_with_an_empty_box_is_silent", Started, {Press::Next, "1", ""}, Nothing, 1, 0},
+        Case{"next_out_of_range_changes_nothing",
+             Answered,
+             {Press::Next, "-8.01", "0"},
+             {RangeMessage},
+             1,
+             1},
+        Case{"next_without_accept_moves_on",
+             Started,
+             {Press::Next, "1", "1"},
+             ClearedForNext + std::vector<std::string>{"p1.Circle(5,-6,0.2," + Red + ")"},
+             2,
+             0},
+        Case{"unanswered_vertex_counts_as_origin",
+             Answered + std::vector<Step>{{Press::Next, "-7", "1"}},
+             {Press::Next, "5", "-6"},
+             ClearedForNext
+                 + std::vector<std::string>{"p2.Box(-7,1,0,0," + Blue + ")",
+                                            "p1.Circle(-3,0,0.2," + Red + ")"},
+             3,
+             0},
+        Case{"edges_use_stored_answers_not_the_boxes",
+             Answered + std::vector<Step>{{Press::Next, "2", "2"}, {Press::Accept, "5,5", "-6"}},
+             {Press::Next, "0", "0"},
+             ClearedForNext
+                 + std::vector<std::string>{"p2.Box(-7,1,5.5,-6," + Blue + ")",
+                                            "p1.Circle(-3,0,0.2," + Red + ")"},
+             3,
+             0},
+        Case{"next_after_the_end_clears_and_draws_nothing",
+             exactExercise(),
+             {Press::Next, "1", "1"},
+             ClearedForNext,
+             13,
+             0},
+        Case{"exit_in_the_middle_ends_the_program",
+             Answered,
+             {Press::Exit, "1", "1"},
+             {"EndProgram()"},
+             1,
+             1}),
     [](const auto &info) { return std::string(info.param.tag); });
 
 // A refused answer leaves everything as it was, the boxes' texts included,
@@ -207,8 +322,10 @@ TEST(Refusal, LeavesStateAndBoxesUntouched)
     run(desk, {Press::Start, "", ""});
     run(desk, {Press::Accept, "-7", "1"});
     const ExerciseState before = desk.state;
-    for (const Step &step : {Step{Press::Accept, "9", "1"}, Step{Press::Next, "x", "1"},
-                             Step{Press::Next, "1", ""}, Step{Press::Accept, "", ""}}) {
+    for (const Step &step : {Step{Press::Accept, "9", "1"},
+                             Step{Press::Next, "x", "1"},
+                             Step{Press::Next, "1", ""},
+                             Step{Press::Accept, "", ""}}) {
         run(desk, step);
         EXPECT_EQ(desk.t1.text, step.x);
         EXPECT_EQ(desk.t2.text, step.y);

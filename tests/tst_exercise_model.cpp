@@ -13,8 +13,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -34,20 +34,28 @@ constexpr int VertexX[12] = {0, -7, 5, -3, 0, -4, -6, 4, 2, -5, 5, 3};
 constexpr int VertexY[12] = {0, 1, -6, 0, -6, -1, -4, -4, -1, 3, 1, 3};
 
 // Each edge is drawn by the Next that brings PointNumber to `at`, in this order.
-struct Edge {
+struct Edge
+{
     int at;
     bool box;
     int from, to;
 };
-constexpr Edge Edges[] = {{3, true, 1, 2},   {5, true, 3, 4},    {7, true, 5, 6},  {9, true, 7, 8},
-                          {10, false, 1, 9}, {12, false, 10, 11}, {12, false, 9, 11}};
+constexpr Edge Edges[] = {{3, true, 1, 2},
+                          {5, true, 3, 4},
+                          {7, true, 5, 6},
+                          {9, true, 7, 8},
+                          {10, false, 1, 9},
+                          {12, false, 10, 11},
+                          {12, false, 9, 11}};
 
 const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
-const std::string RangeMessage = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
+const std::string RangeMessage
+    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 const std::string Caption = "Form1.Print(\"Рисунок получен\")";
 
 // A box's text together with what it means; the typist knows by construction.
-struct Typed {
+struct Typed
+{
     enum Kind { Empty, NotNumber, Number };
     std::string text;
     Kind kind = Empty;
@@ -55,8 +63,14 @@ struct Typed {
 };
 
 using MaybeCount = std::optional<int>;
-int valueOf(MaybeCount c) { return c.value_or(0); }
-MaybeCount plusOne(MaybeCount c) { return std::min(valueOf(c) + 1, 32767); }
+int valueOf(MaybeCount c)
+{
+    return c.value_or(0);
+}
+MaybeCount plusOne(MaybeCount c)
+{
+    return std::min(valueOf(c) + 1, 32767);
+}
 
 // Nearest whole number, halves to the even one; exact for any grid value.
 int wholeY(double v)
@@ -67,7 +81,8 @@ int wholeY(double v)
     return static_cast<int>(down) + 1;
 }
 
-struct Model {
+struct Model
+{
     MaybeCount pointNumber, acceptCount;
     std::optional<std::string> answerX[16];
     float answerXValue[16] = {};
@@ -92,7 +107,8 @@ struct Model {
     }
     void mark(int v)
     {
-        calls.push_back("p1.Circle(" + num(VertexX[v]) + "," + num(VertexY[v]) + ",0.2,rgb(255,0,0))");
+        calls.push_back("p1.Circle(" + num(VertexX[v]) + "," + num(VertexY[v])
+                        + ",0.2,rgb(255,0,0))");
     }
     std::string at(int k) const { return num(answerXValue[k]) + "," + num(answerY[k]); }
 
@@ -131,12 +147,13 @@ struct Model {
         acceptCount = 0;
         pointNumber = plusOne(pointNumber);
         box[0] = box[1] = Typed{};
-        calls.insert(calls.end(), {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()", "p2.DrawWidth(3)"});
+        calls.insert(calls.end(),
+                     {"t1.SetText(\"\")", "t2.SetText(\"\")", "p1.Cls()", "p2.DrawWidth(3)"});
         const int n = valueOf(pointNumber);
         for (const Edge &e : Edges) {
             if (e.at == n)
-                calls.push_back(std::string(e.box ? "p2.Box(" : "p2.Segment(") + at(e.from) + "," + at(e.to)
-                                + ",rgb(0,0,255))");
+                calls.push_back(std::string(e.box ? "p2.Box(" : "p2.Segment(") + at(e.from) + ","
+                                + at(e.to) + ",rgb(0,0,255))");
         }
         if (n <= 11)
             mark(n);
@@ -147,9 +164,12 @@ struct Model {
 
 // ---- A pupil who types anything ---------------------------------------
 
-class Typist {
+class Typist
+{
 public:
-    explicit Typist(std::uint64_t seed) : m_rng(seed) { }
+    explicit Typist(std::uint64_t seed)
+        : m_rng(seed)
+    {}
     std::size_t pick(std::size_t n) { return m_rng() % n; }
     bool chance(int percent) { return pick(100) < static_cast<std::size_t>(percent); }
 
@@ -187,8 +207,8 @@ private:
     std::string blanks()
     {
         // Spaces, line breaks and the invisible marks a paste brings along.
-        static const char *const Blanks[] = {" ", "\t", "\u00A0", "\u202F", "\n", "\r\n",
-                                             "\u200B", "\u200E", "\u2002", "\uFEFF"};
+        static const char *const Blanks[]
+            = {" ", "\t", "\u00A0", "\u202F", "\n", "\r\n", "\u200B", "\u200E", "\u2002", "\uFEFF"};
         std::string b;
         for (std::size_t i = pick(3); i > 0; --i)
             b += Blanks[pick(std::size(Blanks))];
@@ -200,17 +220,23 @@ private:
     {
         static const char *const Signs[] = {"", "", "+", "-", "-", "\u2212"};
         const std::string sign = Signs[pick(6)];
-        std::string whole = chance(10) ? "" : chance(85) ? digits(1) : (chance(50) ? "0" : "1") + digits(1);
+        std::string whole = chance(10)   ? ""
+                            : chance(85) ? digits(1)
+                                         : (chance(50) ? "0" : "1") + digits(1);
         std::string fraction = chance(50) || whole.empty() ? digits(1 + pick(4)) : "";
         const bool separator = !fraction.empty() || chance(20);
         std::string exponent;
         if (chance(8))
-            exponent = std::string(chance(50) ? "e" : "E") + (chance(30) ? "-" : chance(30) ? "+" : "")
-                + (chance(5) ? "400" : digits(1));
-        const std::string plain = (sign.empty() || sign == "+" ? "" : "-") + (whole.empty() ? "0" : whole)
-            + "." + fraction + exponent;
-        const std::string text = blanks() + sign + whole + (separator ? (chance(50) ? "," : ".") : "")
-            + fraction + exponent + blanks();
+            exponent = std::string(chance(50) ? "e" : "E")
+                       + (chance(30)   ? "-"
+                          : chance(30) ? "+"
+                                       : "")
+                       + (chance(5) ? "400" : digits(1));
+        const std::string plain = (sign.empty() || sign == "+" ? "" : "-")
+                                  + (whole.empty() ? "0" : whole) + "." + fraction + exponent;
+        const std::string text = blanks() + sign + whole
+                                 + (separator ? (chance(50) ? "," : ".") : "") + fraction + exponent
+                                 + blanks();
         return numberFrom(text, plain);
     }
 
@@ -218,12 +244,26 @@ private:
     Typed fixed()
     {
         static const char *const Texts[][2] = {
-            {"8", "8"},         {"-8", "-8"},       {"8,0", "8.0"},       {"\u22128.000", "-8"},
-            {"8,0000001", "8.0000001"},             {"-8.0000001", "-8.0000001"},
-            {"8,0000000000000000000001", "8.0000000000000000000001"},     {"0,8e1", "0.8e1"},
-            {"80E-1", "80e-1"}, {"1e-400", "1e-400"}, {" \u22120 ", "-0"}, {"-,5", "-0.5"},
-            {"1e999", "1e999"}, {"-1e400", "-1e400"}, {"9", "9"},         {"-8,01", "-8.01"},
-            {"2,5", "2.5"},     {"-7.5", "-7.5"},   {"0.5", "0.5"},       {"-0,5", "-0.5"},
+            {"8", "8"},
+            {"-8", "-8"},
+            {"8,0", "8.0"},
+            {"\u22128.000", "-8"},
+            {"8,0000001", "8.0000001"},
+            {"-8.0000001", "-8.0000001"},
+            {"8,0000000000000000000001", "8.0000000000000000000001"},
+            {"0,8e1", "0.8e1"},
+            {"80E-1", "80e-1"},
+            {"1e-400", "1e-400"},
+            {" \u22120 ", "-0"},
+            {"-,5", "-0.5"},
+            {"1e999", "1e999"},
+            {"-1e400", "-1e400"},
+            {"9", "9"},
+            {"-8,01", "-8.01"},
+            {"2,5", "2.5"},
+            {"-7.5", "-7.5"},
+            {"0.5", "0.5"},
+            {"-0,5", "-0.5"},
         };
         const auto &t = Texts[pick(std::size(Texts))];
         return numberFrom(t[0], t[1]);
@@ -231,13 +271,32 @@ private:
 
     Typed notNumber()
     {
-        static const char *const Texts[] = {" ", "\t", "\u00A0", "abc", "nan", "inf", "-", ",", "e5",
-                                            "1e", "0x10", "\uFF15", "пять", "+-5", "- 5", "1 2",
-                                            "1,2,3", "1.2,3", "5.."};
+        static const char *const Texts[] = {" ",
+                                            "\t",
+                                            "\u00A0",
+                                            "abc",
+                                            "nan",
+                                            "inf",
+                                            "-",
+                                            ",",
+                                            "e5",
+                                            "1e",
+                                            "0x10",
+                                            "\uFF15",
+                                            "пять",
+                                            "+-5",
+                                            "- 5",
+                                            "1 2",
+                                            "1,2,3",
+                                            "1.2,3",
+                                            "5.."};
         switch (pick(3)) {
-        case 0: return {Texts[pick(std::size(Texts))], Typed::NotNumber};
-        case 1: return {number().text + (chance(50) ? "x" : "ф"), Typed::NotNumber};
-        default: return {"#" + number().text, Typed::NotNumber};
+        case 0:
+            return {Texts[pick(std::size(Texts))], Typed::NotNumber};
+        case 1:
+            return {number().text + (chance(50) ? "x" : "ф"), Typed::NotNumber};
+        default:
+            return {"#" + number().text, Typed::NotNumber};
         }
     }
 
@@ -246,10 +305,14 @@ private:
     {
         const std::size_t n = 2000 + pick(18000);
         switch (pick(4)) {
-        case 0: return numberFrom(std::string(n, '7'), std::string(n, '7'));
-        case 1: return numberFrom("0," + std::string(n, '0') + "1", "0." + std::string(n, '0') + "1");
-        case 2: return numberFrom(std::string(n, ' ') + "5", "5");
-        default: return {std::string(n, '1') + "x", Typed::NotNumber};
+        case 0:
+            return numberFrom(std::string(n, '7'), std::string(n, '7'));
+        case 1:
+            return numberFrom("0," + std::string(n, '0') + "1", "0." + std::string(n, '0') + "1");
+        case 2:
+            return numberFrom(std::string(n, ' ') + "5", "5");
+        default:
+            return {std::string(n, '1') + "x", Typed::NotNumber};
         }
     }
 
@@ -286,9 +349,11 @@ std::string difference(const Model &model, const FakeDesk &desk, const CallLog &
         return real.has_value() == modelled.has_value() && countValue(real) == valueOf(modelled);
     };
     if (!same(desk.state.PointNumber, model.pointNumber))
-        out << "PointNumber " << countValue(desk.state.PointNumber) << ", expected " << valueOf(model.pointNumber) << "\n";
+        out << "PointNumber " << countValue(desk.state.PointNumber) << ", expected "
+            << valueOf(model.pointNumber) << "\n";
     if (!same(desk.state.AcceptCount, model.acceptCount))
-        out << "AcceptCount " << countValue(desk.state.AcceptCount) << ", expected " << valueOf(model.acceptCount) << "\n";
+        out << "AcceptCount " << countValue(desk.state.AcceptCount) << ", expected "
+            << valueOf(model.acceptCount) << "\n";
     for (int k = 0; k < 16; ++k) {
         if (desk.state.AnswerX[k] != model.answerX[k] || desk.state.AnswerY[k] != model.answerY[k])
             out << "answer slot " << k << " differs\n";
@@ -312,7 +377,7 @@ std::string leap(Typist &typist, Model &model, FakeDesk &desk)
     desk.take();
     model.calls.clear();
     return "Start, then PointNumber " + std::to_string(*model.pointNumber) + ", AcceptCount "
-        + std::to_string(*model.acceptCount);
+           + std::to_string(*model.acceptCount);
 }
 
 enum class Press { Start, Accept, Next, Exit };
@@ -328,19 +393,39 @@ Press typeAndPress(Typist &typist, Model &model, FakeDesk &desk, std::string &di
         }
     }
     const std::size_t roll = typist.pick(100);
-    const Press press = roll < 8 ? Press::Start : roll < 52 ? Press::Accept : roll < 98 ? Press::Next : Press::Exit;
+    const Press press = roll < 8    ? Press::Start
+                        : roll < 52 ? Press::Accept
+                        : roll < 98 ? Press::Next
+                                    : Press::Exit;
     switch (press) {
-    case Press::Start: did += "Start"; model.start(); desk.start(); break;
-    case Press::Accept: did += "Accept"; model.accept(); desk.accept(); break;
-    case Press::Next: did += "Next"; model.next(); desk.next(); break;
-    case Press::Exit: did += "Exit"; model.calls.push_back("EndProgram()"); desk.exit(); break;
+    case Press::Start:
+        did += "Start";
+        model.start();
+        desk.start();
+        break;
+    case Press::Accept:
+        did += "Accept";
+        model.accept();
+        desk.accept();
+        break;
+    case Press::Next:
+        did += "Next";
+        model.next();
+        desk.next();
+        break;
+    case Press::Exit:
+        did += "Exit";
+        model.calls.push_back("EndProgram()");
+        desk.exit();
+        break;
     }
     return press;
 }
 
 // What the runs went through: a typist who never got anywhere would compare
 // nothing of interest.
-struct Reached {
+struct Reached
+{
     int completions = 0, numberMessages = 0, rangeMessages = 0, slotless = 0;
 };
 
@@ -368,7 +453,8 @@ TEST(ExerciseModel, RandomPupilsSeeWhatTheModelPredicts)
                 for (std::size_t h = 0; h < history.size(); ++h)
                     trail << "  " << h + 1 << ". " << history[h] << "\n";
                 FAIL() << "seed " << seed << ", run " << run << ", step " << step + 1
-                       << " (again: SETKOVID_MODEL_SEED=" << seed << " SETKOVID_MODEL_STEPS=" << step + 1 << ")\n"
+                       << " (again: SETKOVID_MODEL_SEED=" << seed
+                       << " SETKOVID_MODEL_STEPS=" << step + 1 << ")\n"
                        << trail.str() << diff;
             }
             for (const std::string &c : calls) {
@@ -384,8 +470,12 @@ TEST(ExerciseModel, RandomPupilsSeeWhatTheModelPredicts)
     }
     std::printf("model: %llu steps, seed %llu: %d completions, %d number and %d range messages, "
                 "%d answers past the last slot\n",
-                static_cast<unsigned long long>(step), static_cast<unsigned long long>(seed), reached.completions,
-                reached.numberMessages, reached.rangeMessages, reached.slotless);
+                static_cast<unsigned long long>(step),
+                static_cast<unsigned long long>(seed),
+                reached.completions,
+                reached.numberMessages,
+                reached.rangeMessages,
+                reached.slotless);
     if (steps >= 100000) {
         EXPECT_GT(reached.completions, 10) << "seed " << seed;
         EXPECT_GT(reached.numberMessages, 100) << "seed " << seed;

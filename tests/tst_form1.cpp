@@ -28,7 +28,8 @@ using namespace setkovid;
 
 namespace {
 
-struct SeenMessage {
+struct SeenMessage
+{
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -81,7 +82,8 @@ const QRgb CaptionBlue = qRgb(0, 0, 192);
 
 } // namespace
 
-class tst_Form1 : public QObject {
+class tst_Form1 : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -166,19 +168,28 @@ void tst_Form1::controlsStandWhereTheWindowDescriptionPutsThem_data()
     QTest::addColumn<QString>("face");
 
     // Places in pixels at 96 dpi: the window description's twips divided by 15.
-    const QString sans = QStringLiteral("Liberation Sans"), serif = QStringLiteral("Liberation Serif");
-    QTest::newRow("Command2 Начало") << "Command2" << QRect(72, 8, 113, 25) << "Начало" << 13 << true << sans;
-    QTest::newRow("Command5 Дальше") << "Command5" << QRect(432, 424, 105, 25) << "Дальше" << 13 << true << sans;
-    QTest::newRow("Command7 Выход") << "Command7" << QRect(168, 440, 89, 25) << "Выход" << 13 << true << sans;
-    QTest::newRow("Command3 Принять ответ") << "Command3" << QRect(424, 384, 121, 25) << "Принять ответ" << 13 << true << sans;
-    QTest::newRow("Label1 x") << "Label1" << QRect(392, 352, 33, 25) << "\u0445 =" << 16 << true << sans;
-    QTest::newRow("Label2 y") << "Label2" << QRect(488, 352, 33, 25) << "\u0443 =" << 16 << true << sans;
+    const QString sans = QStringLiteral("Liberation Sans"),
+                  serif = QStringLiteral("Liberation Serif");
+    QTest::newRow("Command2 Начало")
+        << "Command2" << QRect(72, 8, 113, 25) << "Начало" << 13 << true << sans;
+    QTest::newRow("Command5 Дальше")
+        << "Command5" << QRect(432, 424, 105, 25) << "Дальше" << 13 << true << sans;
+    QTest::newRow("Command7 Выход")
+        << "Command7" << QRect(168, 440, 89, 25) << "Выход" << 13 << true << sans;
+    QTest::newRow("Command3 Принять ответ")
+        << "Command3" << QRect(424, 384, 121, 25) << "Принять ответ" << 13 << true << sans;
+    QTest::newRow("Label1 x") << "Label1" << QRect(392, 352, 33, 25) << "\u0445 =" << 16 << true
+                              << sans;
+    QTest::newRow("Label2 y") << "Label2" << QRect(488, 352, 33, 25) << "\u0443 =" << 16 << true
+                              << sans;
     QTest::newRow("t1") << "t1" << QRect(432, 352, 33, 28) << "" << 16 << true << sans;
     QTest::newRow("t2") << "t2" << QRect(528, 352, 33, 28) << "" << 16 << true << sans;
     QTest::newRow("p1") << "p1" << QRect(72, 48, 289, 289) << "" << 11 << false << sans;
     QTest::newRow("p2") << "p2" << QRect(384, 48, 289, 289) << "" << 11 << false << sans;
-    QTest::newRow("Label3 instruction") << "Label3" << QRect(96, 352, 241, 65)
-        << "Чтобы получить рисунок, правильно укажите координаты выделенной точки" << 16 << true << serif;
+    QTest::newRow("Label3 instruction")
+        << "Label3" << QRect(96, 352, 241, 65)
+        << "Чтобы получить рисунок, правильно укажите координаты выделенной точки" << 16 << true
+        << serif;
 }
 
 void tst_Form1::controlsStandWhereTheWindowDescriptionPutsThem()
@@ -223,7 +234,8 @@ void tst_Form1::windowHasItsFixedPlaceSizeAndCaption()
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(48, 48));
     // No two controls overlap.
-    const QList<QWidget *> controls = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(QString(),
+                                                                    Qt::FindDirectChildrenOnly);
     QCOMPARE(controls.size(), 11);
     for (QWidget *a : controls)
         for (QWidget *b : controls)
@@ -235,14 +247,15 @@ void tst_Form1::colourAndAlignmentOfTheControls()
 {
     const QImage shot = form->grab().toImage();
     // Buttons: a flat face; labels: opaque; the instruction in dark blue.
-    QCOMPARE(QColor(shot.pixel(78, 12)), QColor(128, 255, 255));       // Начало, inside the bevel
-    QCOMPARE(QColor(shot.pixel(395, 354)), QColor(192, 255, 255));     // Label1 background
-    QCOMPARE(QColor(shot.pixel(98, 354)), QColor(192, 255, 255));      // Label3 background
+    QCOMPARE(QColor(shot.pixel(78, 12)), QColor(128, 255, 255));   // Начало, inside the bevel
+    QCOMPARE(QColor(shot.pixel(395, 354)), QColor(192, 255, 255)); // Label1 background
+    QCOMPARE(QColor(shot.pixel(98, 354)), QColor(192, 255, 255));  // Label3 background
     QCOMPARE(Label3->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     QCOMPARE(t1->palette().color(QPalette::Base), QColor(255, 255, 255));
     QCOMPARE(Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(Label3->palette().color(QPalette::WindowText) != Label1->palette().color(QPalette::WindowText));
+    QVERIFY(Label3->palette().color(QPalette::WindowText)
+            != Label1->palette().color(QPalette::WindowText));
     for (QPushButton *b : form->findChildren<QPushButton *>()) {
         QVERIFY(!b->isDefault());
         QVERIFY(!b->autoDefault());
@@ -255,7 +268,8 @@ void tst_Form1::instructionBreaksIntoThreeLines()
 {
     const QFontMetrics metrics(Label3->font());
     const QRect needed = metrics.boundingRect(QRect(0, 0, Label3->width(), 1000),
-                                              Qt::TextWordWrap | Qt::AlignHCenter, Label3->text());
+                                              Qt::TextWordWrap | Qt::AlignHCenter,
+                                              Label3->text());
     QCOMPARE((needed.height() - metrics.height()) / metrics.lineSpacing() + 1, 3);
     QVERIFY(needed.height() <= Label3->height());
 }
@@ -265,7 +279,8 @@ void tst_Form1::tabVisitsTheControlsInOrder()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     QCOMPARE(QApplication::focusWidget(), Command2);
-    const QStringList forward = {"Command5", "Command7", "Command3", "t1", "t2", "p1", "p2", "Command2"};
+    const QStringList forward
+        = {"Command5", "Command7", "Command3", "t1", "t2", "p1", "p2", "Command2"};
     for (const QString &name : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -439,11 +454,16 @@ void tst_Form1::messagesTellWhatIsWrong_data()
     QTest::addColumn<QString>("message");
     const QString range = QStringLiteral("Модули координат не должны быть больше 8.");
     const QString number = QStringLiteral("Координаты должны быть числами.");
-    QTest::newRow("accept x out of range") << "9" << "0" << false << range;
-    QTest::newRow("accept both out of range, one box") << "-9" << "9" << false << range;
-    QTest::newRow("next y out of range") << "0" << "8,5" << true << range;
-    QTest::newRow("accept letters") << "abc" << "1" << false << number;
-    QTest::newRow("next two numbers in a box") << "1 2" << "1" << true << number;
+    QTest::newRow("accept x out of range") << "9"
+                                           << "0" << false << range;
+    QTest::newRow("accept both out of range, one box") << "-9"
+                                                       << "9" << false << range;
+    QTest::newRow("next y out of range") << "0"
+                                         << "8,5" << true << range;
+    QTest::newRow("accept letters") << "abc"
+                                    << "1" << false << number;
+    QTest::newRow("next two numbers in a box") << "1 2"
+                                               << "1" << true << number;
 }
 
 void tst_Form1::messagesTellWhatIsWrong()
@@ -486,8 +506,17 @@ void tst_Form1::startAndAnswerAll()
 {
     QTest::mouseClick(Command2, Qt::LeftButton);
     const QList<QPair<QString, QString>> answers = {
-        {"-7", "1"}, {"5", "-6"}, {"-3", "0"}, {"0", "-6"}, {"-4", "-1"}, {"-6", "-4"},
-        {"4", "-4"}, {"2", "-1"}, {"-5", "3"}, {"5", "1"},  {"3", "3"},
+        {"-7", "1"},
+        {"5", "-6"},
+        {"-3", "0"},
+        {"0", "-6"},
+        {"-4", "-1"},
+        {"-6", "-4"},
+        {"4", "-4"},
+        {"2", "-1"},
+        {"-5", "3"},
+        {"5", "1"},
+        {"3", "3"},
     };
     for (const auto &[x, y] : answers) {
         type(t1, x);
@@ -563,7 +592,8 @@ void tst_Form1::captionIsWrittenOnceAndStays()
     QCOMPARE(changed.topLeft().x(), 533);
     QCOMPARE(changed.top(), 4);
     QVERIFY2(changed.height() <= 20 && changed.width() > 100 && changed.right() < 706,
-             qPrintable(QStringLiteral("caption spans %1x%2").arg(changed.width()).arg(changed.height())));
+             qPrintable(
+                 QStringLiteral("caption spans %1x%2").arg(changed.width()).arg(changed.height())));
     QVERIFY(darkBlue > 100);
 
     // Further Nexts write no second caption, and covering the window keeps it.
@@ -812,9 +842,14 @@ void tst_Form1::exitHidesTheWindow()
 void tst_Form1::screenReaderHearsNamesAndWhatIsMarked()
 {
     const QList<QPair<QWidget *, QString>> names = {
-        {Command2, "Начало"}, {Command3, "Принять ответ"}, {Command5, "Дальше"},
-        {Command7, "Выход"},  {t1, "Координата x"},      {t2, "Координата y"},
-        {p1, "Образец"},      {p2, "Ответ"},
+        {Command2, "Начало"},
+        {Command3, "Принять ответ"},
+        {Command5, "Дальше"},
+        {Command7, "Выход"},
+        {t1, "Координата x"},
+        {t2, "Координата y"},
+        {p1, "Образец"},
+        {p2, "Ответ"},
         {Label3, "Чтобы получить рисунок, правильно укажите координаты выделенной точки"},
     };
     for (const auto &[widget, name] : names) {

@@ -10,7 +10,8 @@
 
 namespace setkovid {
 
-AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
+AnswerBox::AnswerBox(QWidget *parent)
+    : QLineEdit(parent)
 {
     // The sunken border is ours; the text keeps clear of it.
     setFrame(false);

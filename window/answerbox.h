@@ -8,7 +8,8 @@ namespace setkovid {
 
 // A one-line answer box with a sunken border and no limit on its length; the
 // exercise reads and clears it through TextBoxPort.
-class AnswerBox final : public QLineEdit, public TextBoxPort {
+class AnswerBox final : public QLineEdit, public TextBoxPort
+{
     Q_OBJECT
 public:
     explicit AnswerBox(QWidget *parent = nullptr);

@@ -24,9 +24,10 @@ bool writeRaw(const QImage &image, QImage::Format format, const QString &path)
 {
     const QImage pixels = image.convertToFormat(format);
     QFile file(path);
-    if (pixels.isNull() || pixels.bytesPerLine() != pixels.width() * 4 || !file.open(QIODevice::WriteOnly)
+    if (pixels.isNull() || pixels.bytesPerLine() != pixels.width() * 4
+        || !file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes())
-            != pixels.sizeInBytes()) {
+               != pixels.sizeInBytes()) {
         std::fprintf(stderr, "bake_images: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -44,7 +45,9 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
             std::fprintf(stderr, "bake_images: '%s' is not a whole density\n", qPrintable(text));
             return 2;
         }
-        const QImage rendered = renderBackdrop(in.filePath(QStringLiteral("backdrop.svg")), client, ratio);
+        const QImage rendered = renderBackdrop(in.filePath(QStringLiteral("backdrop.svg")),
+                                               client,
+                                               ratio);
         const Backdrop backdrop = splitBackdrop(rendered, ratio);
         QFile file(out.filePath(bakedBackdropName(ratio)));
         // The pieces must give back the picture exactly.
@@ -57,7 +60,10 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
     }
     const QImage icon(in.filePath(QStringLiteral("setkovid-48.png")));
     if (icon.size() != IconSize) {
-        std::fprintf(stderr, "bake_images: the icon is not %dx%d\n", IconSize.width(), IconSize.height());
+        std::fprintf(stderr,
+                     "bake_images: the icon is not %dx%d\n",
+                     IconSize.width(),
+                     IconSize.height());
         return 1;
     }
     return writeRaw(icon, QImage::Format_ARGB32, out.filePath(bakedIconName())) ? 0 : 1;

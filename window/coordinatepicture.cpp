@@ -1,7 +1,7 @@
 #include "coordinatepicture.h"
 
-#include "lastwords.h"
 #include "gridbackdrop.h"
+#include "lastwords.h"
 #include "retainedimage.h"
 #include "sunkenframe.h"
 
@@ -30,7 +30,8 @@ QRect changedArea(PixelPoint a, PixelPoint b, double reach)
 } // namespace
 
 CoordinatePicture::CoordinatePicture(const PictureSettings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings)
+    : QWidget(parent)
+    , m_settings(settings)
 {
     setFixedSize(OuterSize, OuterSize);
     // A Tab stop, so that a screen reader can reach it; a click keeps the
@@ -55,14 +56,19 @@ void CoordinatePicture::Circle(float x, float y, float radius, Colour colour)
     if (!m_scale)
         return;
     const PixelPoint centre = mapToPixel(*m_scale, x, y);
-    const Shape shape{Shape::Kind::Circle, centre, centre, radiusToPixels(*m_scale, radius), m_width,
+    const Shape shape{Shape::Kind::Circle,
+                      centre,
+                      centre,
+                      radiusToPixels(*m_scale, radius),
+                      m_width,
                       toQRgb(colour)};
     m_drawings.push_back(shape);
     paintShape(shape);
     update(changedArea(centre, centre, shape.radius + shape.width));
 }
 
-void CoordinatePicture::Line(float x1, float y1, float x2, float y2, Colour colour, LineShape lineShape)
+void CoordinatePicture::Line(
+    float x1, float y1, float x2, float y2, Colour colour, LineShape lineShape)
 {
     if (!m_scale)
         return;
@@ -88,12 +94,16 @@ void CoordinatePicture::Cls()
     m_image = m_backdrop;
 }
 
-void CoordinatePicture::DrawWidth(std::int16_t width) { m_width = std::max<int>(width, 1); }
+void CoordinatePicture::DrawWidth(std::int16_t width)
+{
+    m_width = std::max<int>(width, 1);
+}
 
 void CoordinatePicture::paintShape(const Shape &shape)
 {
-    const std::optional<QRgb> fill =
-        m_settings.solidFill ? std::optional<QRgb>(toQRgb(m_settings.fillColour)) : std::nullopt;
+    const std::optional<QRgb> fill = m_settings.solidFill
+                                         ? std::optional<QRgb>(toQRgb(m_settings.fillColour))
+                                         : std::nullopt;
     switch (shape.kind) {
     case Shape::Kind::Circle:
         paintCircle(m_image, shape.a, shape.radius, shape.width, shape.colour, fill);
@@ -146,7 +156,10 @@ void CoordinatePicture::paintEvent(QPaintEvent *event)
         composeFor(devicePixelRatioF());
 
     QPainter painter(this);
-    paintRetainedImage(painter, event->region(), m_image, QPointF(FrameWidth, FrameWidth),
+    paintRetainedImage(painter,
+                       event->region(),
+                       m_image,
+                       QPointF(FrameWidth, FrameWidth),
                        m_image.devicePixelRatio());
     painter.setClipping(false);
     if (hasFocus()) {

@@ -14,7 +14,8 @@ namespace setkovid {
 
 // How a picture is made: its backdrop, how circles and boxes are filled, and
 // the colour under the backdrop.
-struct PictureSettings {
+struct PictureSettings
+{
     bool withHouse;
     bool solidFill;
     Colour fillColour;
@@ -31,7 +32,8 @@ inline constexpr PictureSettings AnswerPicture{false, false, rgb(0, 0, 0), rgb(2
 // is kept in an image of the inner area, so it survives any repaint until Cls.
 // The window sets its place; clicks on it do nothing, and it takes the focus
 // by Tab only, showing it on its frame.
-class CoordinatePicture final : public QWidget, public PicturePort {
+class CoordinatePicture final : public QWidget, public PicturePort
+{
     Q_OBJECT
 
 public:
@@ -61,7 +63,8 @@ protected:
 private:
     // A drawing as it fell on the pixels when it was made; kept so that the
     // image can be made again for a screen of another density.
-    struct Shape {
+    struct Shape
+    {
         enum class Kind { Circle, Segment, Box } kind;
         PixelPoint a;
         PixelPoint b;

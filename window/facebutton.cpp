@@ -13,7 +13,8 @@ namespace {
 
 // The raised bevel, outer ring first: light on the top and left, dark on the
 // bottom and right.
-struct BevelRing {
+struct BevelRing
+{
     Colour topLeft;
     Colour bottomRight;
 };
@@ -57,7 +58,8 @@ void enterAsSpace(QKeyEvent *event, Handler handle)
 } // namespace
 
 FaceButton::FaceButton(const QString &caption, Colour face, QWidget *parent)
-    : QPushButton(caption, parent), m_face(face)
+    : QPushButton(caption, parent)
+    , m_face(face)
 {
     setAutoDefault(false);
     setDefault(false);

@@ -8,7 +8,8 @@ namespace setkovid {
 
 // A push button with a flat face in its own colour and a raised bevel,
 // painted the same whatever the desktop's style is. Space and Enter press it.
-class FaceButton final : public QPushButton {
+class FaceButton final : public QPushButton
+{
     Q_OBJECT
 public:
     FaceButton(const QString &caption, Colour face, QWidget *parent = nullptr);

@@ -24,17 +24,23 @@ namespace {
 Qt::Alignment toQt(Align align)
 {
     switch (align) {
-    case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
-    case Align::Centre: return Qt::AlignHCenter | Qt::AlignTop;
-    case Align::None: break;
+    case Align::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case Align::Centre:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::None:
+        break;
     }
     return {};
 }
 
 QRect pixelRect(const ControlRow &row)
 {
-    return QRect(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
+    return QRect(twipsToPixels(row.left),
+                 twipsToPixels(row.top),
+                 twipsToPixels(row.width),
                  twipsToPixels(row.height));
 }
 
@@ -97,7 +103,8 @@ Form1::Form1(QWidget *parent)
 
     const QSize client(twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height));
     setFixedSize(client);
-    setGeometry(QRect(QPoint(twipsToPixels(Form1Window::Left), twipsToPixels(Form1Window::Top)), client));
+    setGeometry(
+        QRect(QPoint(twipsToPixels(Form1Window::Left), twipsToPixels(Form1Window::Top)), client));
     describePictures();
     // The window's own font, for Print only. Set once the controls, which
     // carry fonts of their own, exist: set before, a text box would lay out
@@ -169,8 +176,9 @@ QWidget *Form1::createControl(const ControlRow &row)
 
 QWidget *Form1::control(ControlId id) const
 {
-    const auto at = std::find_if(Form1Layout.begin(), Form1Layout.end(),
-                                 [&](const ControlRow &r) { return r.id == id; });
+    const auto at = std::find_if(Form1Layout.begin(), Form1Layout.end(), [&](const ControlRow &r) {
+        return r.id == id;
+    });
     return m_controls.at(static_cast<std::size_t>(at - Form1Layout.begin()));
 }
 
@@ -192,7 +200,10 @@ void Form1::runNext()
     describePictures();
 }
 
-void Form1::runExit() { Command7_Click(m_state, *m_ports); }
+void Form1::runExit()
+{
+    Command7_Click(m_state, *m_ports);
+}
 
 void Form1::describePictures()
 {
@@ -221,7 +232,8 @@ void Form1::changeEvent(QEvent *event)
     constexpr Qt::WindowStates resized = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && (windowState() & resized)) {
         QMetaObject::invokeMethod(
-            this, [this, resized] { setWindowState(windowState() & ~resized); },
+            this,
+            [this, resized] { setWindowState(windowState() & ~resized); },
             Qt::QueuedConnection);
     }
 }

@@ -21,7 +21,8 @@ enum class ControlId;
 // The program's only window: it builds its controls from the layout table,
 // runs the exercise's handler of each button and holds the ports the
 // exercise draws through.
-class Form1 final : public QWidget {
+class Form1 final : public QWidget
+{
     Q_OBJECT
 public:
     explicit Form1(QWidget *parent = nullptr);
@@ -45,7 +46,11 @@ protected:
 private:
     QWidget *createControl(const ControlRow &row);
     QWidget *control(ControlId id) const;
-    template <typename T> T *controlAs(ControlId id) const { return static_cast<T *>(control(id)); }
+    template<typename T>
+    T *controlAs(ControlId id) const
+    {
+        return static_cast<T *>(control(id));
+    }
     // Brings the pictures' descriptions up to date and, after a press, says
     // those that changed.
     void describePictures();
@@ -57,12 +62,12 @@ private:
     std::vector<QWidget *> m_controls; // in layout order
 
     // The controls under the window description's names.
-    FaceButton *Command2 = nullptr; // «Начало»: Start
-    FaceButton *Command3 = nullptr; // «Принять ответ»: Accept
-    FaceButton *Command5 = nullptr; // «Дальше»: Next
-    FaceButton *Command7 = nullptr; // «Выход»: Exit
-    AnswerBox *t1 = nullptr;        // the x answer
-    AnswerBox *t2 = nullptr;        // the y answer
+    FaceButton *Command2 = nullptr;  // «Начало»: Start
+    FaceButton *Command3 = nullptr;  // «Принять ответ»: Accept
+    FaceButton *Command5 = nullptr;  // «Дальше»: Next
+    FaceButton *Command7 = nullptr;  // «Выход»: Exit
+    AnswerBox *t1 = nullptr;         // the x answer
+    AnswerBox *t2 = nullptr;         // the y answer
     CoordinatePicture *p1 = nullptr; // «Образец»: the house with the marked vertex
     CoordinatePicture *p2 = nullptr; // «Ответ»: the pupil's dots and edges
 

@@ -19,19 +19,22 @@ constexpr float Right = BackdropScale.left + BackdropScale.width;
 constexpr float Bottom = BackdropScale.top + BackdropScale.height;
 
 // A place on the backdrop: a point of the grid, moved by whole pixels.
-struct Place {
+struct Place
+{
     float x;
     float y;
     int dx = 0;
     int dy = 0;
 };
 
-struct Stroke {
+struct Stroke
+{
     Place from;
     Place to;
 };
 
-struct WholeRange {
+struct WholeRange
+{
     int first;
     int last;
 };
@@ -61,7 +64,8 @@ constexpr Stroke YAxisTick{{0, 0, -3, 0}, {0, 0, 3, 0}}; // moved along y to eac
 // machine whatever fonts it has.
 constexpr int GlyphWidth = 5;
 constexpr int GlyphHeight = 9;
-struct Glyph {
+struct Glyph
+{
     int digit;
     std::array<std::string_view, GlyphHeight> rows;
 };
@@ -76,15 +80,19 @@ constexpr int MinusWidth = 2;
 constexpr int MinusAdvance = MinusWidth + 1; // from the minus to its digit
 
 enum class Axis { X, Y };
-struct Label {
+struct Label
+{
     int value;
     Axis axis;
 };
 // 0 is written once, at the x-axis.
+// Kept as a table: one axis a line.
+// clang-format off
 constexpr std::array<Label, 13> Labels{{
     {-6, Axis::X}, {-4, Axis::X}, {-2, Axis::X}, {0, Axis::X}, {2, Axis::X}, {4, Axis::X}, {6, Axis::X},
     {6, Axis::Y}, {4, Axis::Y}, {2, Axis::Y}, {-2, Axis::Y}, {-4, Axis::Y}, {-6, Axis::Y},
 }};
+// clang-format on
 constexpr int XLabelDigitFromLine = 4; // the digit begins this far right of its grid line
 constexpr int XLabelAboveAxis = 3;     // the bottom row lies this far above the axis
 constexpr int YLabelLeftOfAxis = 12;   // the label begins this far left of the axis
@@ -140,7 +148,10 @@ void paintLabels(QImage &inner)
             const int line = mapToPixel(BackdropScale, static_cast<float>(label.value), 0).column;
             const int digitLeft = line + XLabelDigitFromLine;
             const int top = origin.row - XLabelAboveAxis - (GlyphHeight - 1);
-            paintLabel(inner, label.value, label.value < 0 ? digitLeft - MinusAdvance : digitLeft, top);
+            paintLabel(inner,
+                       label.value,
+                       label.value < 0 ? digitLeft - MinusAdvance : digitLeft,
+                       top);
         } else {
             const int line = mapToPixel(BackdropScale, 0, static_cast<float>(label.value)).row;
             paintLabel(inner, label.value, origin.column - YLabelLeftOfAxis, line + YLabelBelowLine);
@@ -173,9 +184,13 @@ void paintHouse(QImage &inner)
 void paintGridBackdrop(QImage &inner, House house)
 {
     for (int x = VerticalLines.first; x <= VerticalLines.last; ++x)
-        paintStroke(inner, {{static_cast<float>(x), Top}, {static_cast<float>(x), Bottom}}, GridColour);
+        paintStroke(inner,
+                    {{static_cast<float>(x), Top}, {static_cast<float>(x), Bottom}},
+                    GridColour);
     for (int y = HorizontalLines.first; y <= HorizontalLines.last; ++y)
-        paintStroke(inner, {{Left, static_cast<float>(y)}, {Right, static_cast<float>(y)}}, GridColour);
+        paintStroke(inner,
+                    {{Left, static_cast<float>(y)}, {Right, static_cast<float>(y)}},
+                    GridColour);
 
     for (const Stroke &axis : Axes)
         paintStroke(inner, axis, AxisColour);
@@ -191,6 +206,9 @@ void paintGridBackdrop(QImage &inner, House house)
         paintHouse(inner);
 }
 
-void paintHouseOutline(QImage &inner) { paintHouse(inner); }
+void paintHouseOutline(QImage &inner)
+{
+    paintHouse(inner);
+}
 
 } // namespace setkovid

@@ -12,7 +12,8 @@ namespace setkovid {
 // numbers, and, on the target picture, the house in blue over everything. It
 // always lies where Start's scale puts the numbers, whatever the picture's
 // own scale is.
-inline constexpr PictureScale BackdropScale{Drawing::GridLeft, Drawing::GridTop,
+inline constexpr PictureScale BackdropScale{Drawing::GridLeft,
+                                            Drawing::GridTop,
                                             Drawing::GridRight - Drawing::GridLeft,
                                             Drawing::GridBottom - Drawing::GridTop};
 

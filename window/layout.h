@@ -18,18 +18,22 @@ constexpr int twipsToPixels(double twips)
 
 // A face as the window names it, with the faces that stand in for it where it
 // is missing: the nearest faces with Cyrillic letters, then a generic one.
-struct FontSpec {
+struct FontSpec
+{
     std::array<std::string_view, 3> families;
     int pixelSize; // at 96 dpi
     bool bold;
     bool italic;
 };
 
+// Kept as a table: one face a line.
+// clang-format off
 inline constexpr FontSpec SansSmall{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 11, false, false}; // 8.25 pt
 inline constexpr FontSpec SansButton{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 13, true, false}; // 9.75 pt
 inline constexpr FontSpec SansLarge{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, false};  // 12 pt
 inline constexpr FontSpec SerifLarge{{"Times New Roman", "Liberation Serif", "Serif"}, 16, true, false};   // 12 pt
 inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, true}; // 12 pt
+// clang-format on
 
 enum class ControlKind { Button, Label, TextBox, Picture };
 enum class Align { None, Left, Right, Centre };
@@ -49,7 +53,8 @@ enum class ControlId {
     Label3,   // the instruction under p1
 };
 
-struct ControlRow {
+struct ControlRow
+{
     ControlId id;
     std::string_view name;
     ControlKind kind;
@@ -69,6 +74,8 @@ inline constexpr Colour DarkBlue = rgb(0, 0, 192);
 inline constexpr Colour White = rgb(255, 255, 255);
 
 // The controls in tab order.
+// Kept as a table: one control a line, as the window description lists them.
+// clang-format off
 inline constexpr std::array<ControlRow, 11> Form1Layout{{
     {ControlId::Command2, "Command2", ControlKind::Button, 1080, 120, 1695, 375, 0, "Начало", SansButton, ButtonFace, {}, Align::Centre},
     {ControlId::Command5, "Command5", ControlKind::Button, 6480, 6360, 1575, 375, 1, "Дальше", SansButton, ButtonFace, {}, Align::Centre},
@@ -83,6 +90,7 @@ inline constexpr std::array<ControlRow, 11> Form1Layout{{
     {ControlId::Label3, "Label3", ControlKind::Label, 1440, 5280, 3615, 975, 10,
      "Чтобы получить рисунок, правильно укажите координаты выделенной точки", SerifLarge, LabelBack, DarkBlue, Align::Centre},
 }};
+// clang-format on
 
 // The labels that name the boxes, for a screen reader.
 struct BoxLabel

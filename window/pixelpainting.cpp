@@ -19,7 +19,10 @@ constexpr int CoverageSamples = 16;
 // Keeps shapes that a wild coordinate throws far off the picture within int.
 constexpr double FarOff = 1e6;
 
-int snapToDevice(double logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+int snapToDevice(double logical, double ratio)
+{
+    return static_cast<int>(std::floor(logical * ratio + 0.5));
+}
 
 void fillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRgb colour)
 {
@@ -48,23 +51,28 @@ constexpr double CoverSlack = 1e-6;
 // along each axis. Only the pixels along the shape's edge are sampled: they
 // are few, and sampling every pixel of the bounds costs more than anything
 // else the window does on a click.
-template <typename Inside, typename Classify>
+template<typename Inside, typename Classify>
 void paintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify cover, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
     const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
     const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
     const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    const int bottom = std::min(image.height(),
+                                static_cast<int>(std::ceil(bounds.bottom() * ratio)));
     const double reach = SampleReach / ratio;
     constexpr int needed = (CoverageSamples * CoverageSamples + 1) / 2;
     for (int y = top; y < bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = left; x < right; ++x) {
             switch (cover((x + 0.5) / ratio, (y + 0.5) / ratio, reach)) {
-            case Cover::None: continue;
-            case Cover::All: line[x] = colour; continue;
-            case Cover::Some: break;
+            case Cover::None:
+                continue;
+            case Cover::All:
+                line[x] = colour;
+                continue;
+            case Cover::Some:
+                break;
             }
             int covered = 0;
             for (int sy = 0; sy < CoverageSamples; ++sy) {
@@ -92,7 +100,7 @@ Cover within(double low, double high, double from, double to)
 // condition that is true on a suffix of [first, last] (`onSuffix`) or on a
 // prefix; `guess` lies near the column where it changes. The condition is
 // evaluated only next to that column.
-template <typename Holds>
+template<typename Holds>
 void narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, Holds holds)
 {
     int k = static_cast<int>(std::floor(std::clamp(guess, first - 1.0, last + 1.0)));
@@ -120,14 +128,21 @@ void narrow(int &lo, int &hi, int first, int last, bool onSuffix, double guess, 
 // a suffix of the row. The run's ends are computed from the sides and then
 // settled on the samples beside them: the count of every pixel is the one
 // that testing all its samples gives, without testing them.
-void paintSlanted(QImage &image, QPointF start, double ux, double uy, double length, double half,
-                  const QRectF &bounds, QRgb colour)
+void paintSlanted(QImage &image,
+                  QPointF start,
+                  double ux,
+                  double uy,
+                  double length,
+                  double half,
+                  const QRectF &bounds,
+                  QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
     const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
     const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
     const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    const int bottom = std::min(image.height(),
+                                static_cast<int>(std::ceil(bounds.bottom() * ratio)));
     if (left >= right)
         return;
     constexpr int n = CoverageSamples;
@@ -145,18 +160,30 @@ void paintSlanted(QImage &image, QPointF start, double ux, double uy, double len
             const double dy = (y + (sy + 0.5) / n) / ratio - start.y();
             const auto along = [&](int j) { return (sampleX(j) - start.x()) * ux + dy * uy; };
             const auto across = [&](int j) { return dy * ux - (sampleX(j) - start.x()) * uy; };
-            const auto alongAt = [&](double value) { return columnAt(start.x() + (value - dy * uy) / ux); };
-            const auto acrossAt = [&](double value) { return columnAt(start.x() + (dy * ux - value) / uy); };
+            const auto alongAt = [&](double value) {
+                return columnAt(start.x() + (value - dy * uy) / ux);
+            };
+            const auto acrossAt = [&](double value) {
+                return columnAt(start.x() + (dy * ux - value) / uy);
+            };
             int lo = first;
             int hi = last;
             // along grows with x; across shrinks with x where uy > 0.
-            narrow(lo, hi, first, last, true, alongAt(-half), [&](int j) { return along(j) >= -half; });
-            narrow(lo, hi, first, last, false, alongAt(length + half),
-                   [&](int j) { return along(j) <= length + half; });
-            narrow(lo, hi, first, last, uy < 0, acrossAt(-half), [&](int j) { return across(j) >= -half; });
-            narrow(lo, hi, first, last, uy > 0, acrossAt(half), [&](int j) { return across(j) <= half; });
+            narrow(lo, hi, first, last, true, alongAt(-half), [&](int j) {
+                return along(j) >= -half;
+            });
+            narrow(lo, hi, first, last, false, alongAt(length + half), [&](int j) {
+                return along(j) <= length + half;
+            });
+            narrow(lo, hi, first, last, uy < 0, acrossAt(-half), [&](int j) {
+                return across(j) >= -half;
+            });
+            narrow(lo, hi, first, last, uy > 0, acrossAt(half), [&](int j) {
+                return across(j) <= half;
+            });
             for (int x = lo / n; lo <= hi && x <= hi / n; ++x)
-                covered[static_cast<std::size_t>(x - left)] += std::min(hi, x * n + n - 1) - std::max(lo, x * n) + 1;
+                covered[static_cast<std::size_t>(x - left)] += std::min(hi, x * n + n - 1)
+                                                               - std::max(lo, x * n) + 1;
         }
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = left; x < right; ++x)
@@ -171,14 +198,19 @@ int toPixel(float value, float origin, float extent)
     return static_cast<int>(std::floor(std::clamp(exact, -FarOff, FarOff) + 0.5));
 }
 
-QPointF centreOf(PixelPoint p) { return {p.column + 0.5, p.row + 0.5}; }
+QPointF centreOf(PixelPoint p)
+{
+    return {p.column + 0.5, p.row + 0.5};
+}
 
 // The square of a pen's width around the centre of each of two pixels, and
 // everything between them.
 QRectF penSpan(PixelPoint a, PixelPoint b, double half)
 {
-    return QRectF(QPointF(std::min(a.column, b.column) + 0.5 - half, std::min(a.row, b.row) + 0.5 - half),
-                  QPointF(std::max(a.column, b.column) + 0.5 + half, std::max(a.row, b.row) + 0.5 + half));
+    return QRectF(QPointF(std::min(a.column, b.column) + 0.5 - half,
+                          std::min(a.row, b.row) + 0.5 - half),
+                  QPointF(std::max(a.column, b.column) + 0.5 + half,
+                          std::max(a.row, b.row) + 0.5 + half));
 }
 
 } // namespace
@@ -196,8 +228,12 @@ double radiusToPixels(const PictureScale &scale, float radius)
 void paintArea(QImage &image, const QRectF &area, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
-    fillDeviceRect(image, snapToDevice(area.left(), ratio), snapToDevice(area.top(), ratio),
-                   snapToDevice(area.right(), ratio), snapToDevice(area.bottom(), ratio), colour);
+    fillDeviceRect(image,
+                   snapToDevice(area.left(), ratio),
+                   snapToDevice(area.top(), ratio),
+                   snapToDevice(area.right(), ratio),
+                   snapToDevice(area.bottom(), ratio),
+                   colour);
 }
 
 void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour)
@@ -226,7 +262,11 @@ void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb
     paintSlanted(image, start, ux, uy, length, half, penSpan(from, to, 2 * half), colour);
 }
 
-void paintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
+void paintBox(QImage &image,
+              PixelPoint corner1,
+              PixelPoint corner2,
+              int width,
+              QRgb colour,
               std::optional<QRgb> fill)
 {
     const int left = std::min(corner1.column, corner2.column);
@@ -254,7 +294,11 @@ void paintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, 
     side(inner.right(), inner.top(), outer.right(), inner.bottom());
 }
 
-void paintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
+void paintCircle(QImage &image,
+                 PixelPoint centre,
+                 double radius,
+                 int width,
+                 QRgb colour,
                  std::optional<QRgb> fill)
 {
     const QPointF c = centreOf(centre);
@@ -275,19 +319,25 @@ void paintCircle(QImage &image, PixelPoint centre, double radius, int width, QRg
     };
     const double r = std::abs(radius);
     if (fill)
-        paintCovered(image, around(r), [=](double x, double y) { return distance2(x, y) <= r * r; },
-                     distanceCover(-1, r), *fill);
+        paintCovered(
+            image,
+            around(r),
+            [=](double x, double y) { return distance2(x, y) <= r * r; },
+            distanceCover(-1, r),
+            *fill);
 
     const double half = std::max(width, 1) / 2.0;
     const double inner = std::max(0.0, r - half);
     const double outer = r + half;
     paintCovered(
-        image, around(outer),
+        image,
+        around(outer),
         [=](double x, double y) {
             const double d2 = distance2(x, y);
             return d2 >= inner * inner && d2 <= outer * outer;
         },
-        distanceCover(inner > 0 ? inner : -1, outer), colour);
+        distanceCover(inner > 0 ? inner : -1, outer),
+        colour);
 }
 
 } // namespace setkovid

@@ -19,23 +19,31 @@
 
 namespace setkovid {
 
-inline constexpr QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
+inline constexpr QRgb toQRgb(Colour c)
+{
+    return qRgb(redOf(c), greenOf(c), blueOf(c));
+}
 
 // Width and height of a picture's inner area at 96 dpi.
 inline constexpr int InnerSize = 285;
 
 // The user coordinates of the inner area's top-left corner and its extent.
-struct PictureScale {
+struct PictureScale
+{
     float left;
     float top;
     float width;
     float height;
 };
 
-struct PixelPoint {
+struct PixelPoint
+{
     int column;
     int row;
-    friend bool operator==(PixelPoint a, PixelPoint b) { return a.column == b.column && a.row == b.row; }
+    friend bool operator==(PixelPoint a, PixelPoint b)
+    {
+        return a.column == b.column && a.row == b.row;
+    }
 };
 
 // The one mapping from user units to pixels: (x - left) * W / width, rounded
@@ -61,13 +69,21 @@ void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb
 // corners; the fill, if any, covers the pixels from corner to corner and lies
 // under the sides. With a zero width or height the box is one bar as wide as
 // the pen, ending square; with both zero it is a width x width square.
-void paintBox(QImage &image, PixelPoint corner1, PixelPoint corner2, int width, QRgb colour,
+void paintBox(QImage &image,
+              PixelPoint corner1,
+              PixelPoint corner2,
+              int width,
+              QRgb colour,
               std::optional<QRgb> fill);
 
 // A circle around the centre of a pixel: the disc of the given radius in the
 // fill colour, if any, then the outline ring of pen width `width` centred on
 // the circle. A ring whose pen is wider than the circle has no hole.
-void paintCircle(QImage &image, PixelPoint centre, double radius, int width, QRgb colour,
+void paintCircle(QImage &image,
+                 PixelPoint centre,
+                 double radius,
+                 int width,
+                 QRgb colour,
                  std::optional<QRgb> fill);
 
 } // namespace setkovid

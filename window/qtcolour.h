@@ -9,7 +9,10 @@
 
 namespace setkovid {
 
-inline QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+inline QColor toQColor(Colour c)
+{
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
 
 inline QString toQString(std::string_view text)
 {

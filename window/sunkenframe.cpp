@@ -10,7 +10,8 @@ namespace setkovid {
 
 namespace {
 
-struct FrameRing {
+struct FrameRing
+{
     QRgb topLeft;
     QRgb bottomRight;
 };
@@ -31,8 +32,10 @@ void paintSunkenFrame(QPainter &painter, const QRect &outer)
         // bottom-left corner pixels.
         painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), QColor(colours.topLeft));
         painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), QColor(colours.topLeft));
-        painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), QColor(colours.bottomRight));
-        painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), QColor(colours.bottomRight));
+        painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1),
+                         QColor(colours.bottomRight));
+        painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()),
+                         QColor(colours.bottomRight));
         ring.adjust(1, 1, -1, -1);
     }
 }

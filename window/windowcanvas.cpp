@@ -12,7 +12,9 @@
 
 namespace setkovid {
 
-WindowCanvas::WindowCanvas(QWidget &surface) : m_surface(surface) {}
+WindowCanvas::WindowCanvas(QWidget &surface)
+    : m_surface(surface)
+{}
 
 void WindowCanvas::prepare()
 {
@@ -57,9 +59,9 @@ void WindowCanvas::Print(std::string_view text)
     prepare();
     draw(mark);
     const QFontMetrics metrics = m_surface.fontMetrics();
-    m_surface.update(QRect(mark.at, QSize(metrics.horizontalAdvance(toQString(mark.text))
-                                                  + metrics.height(),
-                                          metrics.height())));
+    m_surface.update(QRect(mark.at,
+                           QSize(metrics.horizontalAdvance(toQString(mark.text)) + metrics.height(),
+                                 metrics.height())));
     m_current = QPoint(0, m_current.y() + metrics.height());
 }
 

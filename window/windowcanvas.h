@@ -17,7 +17,8 @@ namespace setkovid {
 // The window's client area as the exercise draws on it: the backdrop picture
 // and whatever PSet and Print put there, kept in an image so that it stays
 // through any repaint. The window it belongs to forwards its paint events.
-class WindowCanvas final : public WindowPort {
+class WindowCanvas final : public WindowPort
+{
 public:
     // `surface` is the window whose client area this is; Print writes in its
     // font.
@@ -32,7 +33,8 @@ public:
 private:
     // What PSet and Print put on the window, kept so that the image can be
     // made again for another screen density.
-    struct Mark {
+    struct Mark
+    {
         QPoint at;        // pixels of the client area
         std::string text; // empty for a PSet point
     };

@@ -7,9 +7,12 @@ class QWidget;
 namespace setkovid {
 
 // The message box and the end of the program, as Qt gives them.
-class QtRuntime final : public RuntimePort {
+class QtRuntime final : public RuntimePort
+{
 public:
-    explicit QtRuntime(QWidget *window) : m_window(window) { }
+    explicit QtRuntime(QWidget *window)
+        : m_window(window)
+    {}
 
     void messageBox(std::string_view prompt, int buttons, std::string_view title) override;
     void EndProgram() override;
