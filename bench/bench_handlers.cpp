@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one click costs in the real window, offscreen: each handler alone with
 // the repaint it causes, as a direct call and as a mouse click on its button,
 // and each repaint of a picture and of the whole window.

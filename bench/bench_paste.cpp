@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long Accept and Next take when a pupil pastes a megabyte into a box.
 // Prints the median of several presses of each; fails only when a press does
 // not end in the message the pupil must see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real window on a desk, for the benchmarks: a fresh Form1, shown, with the

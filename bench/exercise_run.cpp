@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole exercise of eleven points driven through the real window,
 // offscreen: the pupil clicks Start, then for each vertex clicks a box, types
 // x, clicks the other box, types y, clicks Accept and Next, and the event

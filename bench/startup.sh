@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first painted frame, and peak memory, of the program against
 # a bare Qt Widgets window of the same size, all built in this tree and all
 # leaving after their first complete paint; and, for what any window with

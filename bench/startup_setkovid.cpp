@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up, as app/main.cpp makes it, left after the window's
 // first complete paint. Only the benchmark has this way out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a window with text costs: the bare window with one line of text
 // in it, for comparison. Text brings in the font configuration, the font
 // database, a face and the shaping of its letters, which the bare window

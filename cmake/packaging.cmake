@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of everything `cmake --install` puts in place:
 #   cpack --config <build>/CPackConfig.cmake
 # gives setkovid_<version>_<arch>.deb. The library dependencies come from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two boxes of arbitrary text through Accept and Next of a started exercise,
 // and on through the whole house when the answer passes. The input is x, a
 // newline and y; without a newline both boxes hold the same text. Beyond

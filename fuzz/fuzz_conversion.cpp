@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes a pupil could paste into a box, through every conversion the
 // exercise makes of them. Beyond "no crash" it aborts as soon as the
 // conversions contradict themselves or each other.

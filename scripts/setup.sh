@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: installs what the build needs and
 # builds a Release tree in build/. Sourced, not run.
 

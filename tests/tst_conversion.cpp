@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions decide what a pupil's typing means: a wrong value here is
 // a dot in the wrong place, a refused text a message the pupil cannot explain.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise logic against recording fakes of the pictures, boxes, window
 // and run time: every call it makes, in order, is what the pupil will see.
 

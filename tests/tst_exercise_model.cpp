@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second, independent account of the exercise, written from what the pupil
 // is meant to see, run side by side with the real handlers on long random
 // sequences of typing and presses. A difference in the counters, the stored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a pupil meets it, headless: its controls where the
 // window description puts them, the keyboard, the messages, and a whole
 // exercise typed and clicked through the real widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes the window's images once, at build time, into the raw pixels that
 // bakedimages.h describes:
 //   bake_images <images directory> <output directory> <ratio>...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An install into a fresh prefix puts exactly the program, its menu entry, its
 # icons, its AppStream description, its manual pages, copyright and changelog
 # in place, the desktop's validators accept them, and the files name each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built with CPack from the build tree.
 #   contents: its control fields and file list are what a school's admin and
 #             apt need, and the program in it is stripped.

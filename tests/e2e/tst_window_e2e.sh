@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X server, driven as a pupil drives it: real
 # clicks, typing and keys, read back from the screen's pixels.
 # Usage: tst_window_e2e.sh PROGRAM SCENARIO

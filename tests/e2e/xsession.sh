@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real X display for end-to-end tests: Xvfb and a window manager (or a
 # Wayland compositor on it), started and stopped by PID. Sourced by the tests;
 # needs APP (the program to run). QT_SCALE_FACTOR, when set, is the screen
