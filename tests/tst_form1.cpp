@@ -3,6 +3,7 @@
 // window description puts them, the keyboard, the messages, and a whole
 // exercise typed and clicked through the real widgets.
 
+#include "tests/fakes.h"
 #include "window/answerbox.h"
 #include "window/coordinatepicture.h"
 #include "window/facebutton.h"
@@ -506,22 +507,9 @@ void tst_Form1::startWithAnAnswerTyped()
 void tst_Form1::startAndAnswerAll()
 {
     QTest::mouseClick(Command2, Qt::LeftButton);
-    const QList<QPair<QString, QString>> answers = {
-        {"-7", "1"},
-        {"5", "-6"},
-        {"-3", "0"},
-        {"0", "-6"},
-        {"-4", "-1"},
-        {"-6", "-4"},
-        {"4", "-4"},
-        {"2", "-1"},
-        {"-5", "3"},
-        {"5", "1"},
-        {"3", "3"},
-    };
-    for (const auto &[x, y] : answers) {
-        type(t1, x);
-        type(t2, y);
+    for (const auto &[x, y] : testing::ExactAnswers) {
+        type(t1, QString::fromStdString(x));
+        type(t2, QString::fromStdString(y));
         QTest::mouseClick(Command3, Qt::LeftButton);
         QTest::mouseClick(Command5, Qt::LeftButton);
         QVERIFY(t1->text().isEmpty() && t2->text().isEmpty());
