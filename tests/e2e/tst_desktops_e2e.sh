@@ -102,10 +102,10 @@ message_box_over_the_window() {
     wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -ge 2 ]" \
         || fail "no range message"
     local box; box=$(xdotool search --all --onlyvisible --name '^Сетковид$' | grep -v "^$WID$" | head -n1)
-    xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$WID")$" \
+    holds "# $(printf '0x%x' "$WID")$" xprop -id "$box" WM_TRANSIENT_FOR \
         || fail "the message is not the window's child: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-    if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_MODAL; then
-        xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the message is not modal"
+    if holds _NET_WM_STATE_MODAL xprop -root _NET_SUPPORTED; then
+        holds _NET_WM_STATE_MODAL xprop -id "$box" _NET_WM_STATE || fail "the message is not modal"
     fi
     # Centred over the window, give or take a title bar: Qt places the
     # message before it knows the size of the frame it will get.

@@ -23,7 +23,7 @@ message_is_closed() { [ "$(windows_named)" -eq 1 ]; }
 window_as_the_desktop_sees_it() {
     start_x openbox
     start_app
-    xprop -id "$WID" _NET_WM_NAME | grep -q '"Сетковид"' || fail "title: $(xprop -id "$WID" _NET_WM_NAME)"
+    holds '"Сетковид"' xprop -id "$WID" _NET_WM_NAME || fail "title: $(xprop -id "$WID" _NET_WM_NAME)"
     local info; info=$(xwininfo -id "$WID")
     grep -q 'Absolute upper-left X: *19$' <<<"$info" || fail "x place: $info"
     grep -q 'Absolute upper-left Y: *61$' <<<"$info" || fail "y place: $info"
@@ -31,12 +31,12 @@ window_as_the_desktop_sees_it() {
     local hints; hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
     grep -q 'minimum size: 706 by 487' <<<"$hints" && grep -q 'maximum size: 706 by 487' <<<"$hints" \
         || fail "size hints: $hints"
-    xprop -id "$WID" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x26, 0x1e, 0x0, 0x0' \
+    holds '= 0x3, 0x26, 0x1e, 0x0, 0x0' xprop -id "$WID" _MOTIF_WM_HINTS \
         || fail "decoration hints: $(xprop -id "$WID" _MOTIF_WM_HINTS)"
-    xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "no 48 x 48 icon"
+    holds 'Icon (48 x 48)' xprop -id "$WID" _NET_WM_ICON || fail "no 48 x 48 icon"
     xdotool windowsize "$WID" 900 650 || true
     sleep 0.3
-    xwininfo -id "$WID" | grep -q 'Width: 706$' || fail "the window could be resized"
+    holds 'Width: 706$' xwininfo -id "$WID" || fail "the window could be resized"
     pass "title, place, size, size and decoration hints, icon"
 
     wmctrl -i -c "$WID"

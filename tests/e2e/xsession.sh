@@ -42,6 +42,11 @@ SCALE=${QT_SCALE_FACTOR:-1}
 dev() { awk -v n="$1" -v s="$SCALE" 'BEGIN { printf "%d", int(n * s + 0.5) }'; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# holds PATTERN COMMAND...: the command succeeds and its output holds PATTERN.
+# Not `COMMAND | grep -q`: grep leaves at the first match, and a command that
+# is still writing (xprop draws the icon in more than one write) dies of
+# SIGPIPE, which pipefail takes for a failure.
+holds() { local out; out=$("${@:2}") || return 1; grep -q -- "$1" <<<"$out"; }
 pass() { echo "ok: $*"; }
 
 # start_x WM [SCREEN]: WM is openbox, jwm, xfwm4, mutter, kwin or none;
