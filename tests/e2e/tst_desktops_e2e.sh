@@ -99,9 +99,12 @@ message_box_over_the_window() {
     start_x "$1" 1920x1080
     start_app
     ask_out_of_range click_x11
-    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -ge 2 ]" \
+    # The program's own windows only: a window manager that draws its frames
+    # in a client of its own (mutter) gives each frame the window's title too.
+    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | wc -l) -ge 2 ]" \
         || fail "no range message"
-    local box; box=$(xdotool search --all --onlyvisible --name '^Сетковид$' | grep -v "^$WID$" | head -n1)
+    local box
+    box=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' | grep -v "^$WID$" | head -n1)
     holds "# $(printf '0x%x' "$WID")$" xprop -id "$box" WM_TRANSIENT_FOR \
         || fail "the message is not the window's child: $(xprop -id "$box" WM_TRANSIENT_FOR)"
     if holds _NET_WM_STATE_MODAL xprop -root _NET_SUPPORTED; then
@@ -126,11 +129,13 @@ wayland_message_box() {
     ask_out_of_range click_weston
     wait_until 5 sh -c "[ \$(grep -c 'get_toplevel(' '$E2E_DIR/app.log') -ge 2 ]" || fail "no range message"
     # The protocol log: the second top-level (the message) has the first (the
-    # window) for its parent.
+    # window) for its parent. An object is "xdg_toplevel@20" in the log of
+    # older Wayland libraries, "xdg_toplevel#20" in newer ones.
     local window box
-    window=$(grep -o 'get_toplevel(new id xdg_toplevel@[0-9]*' "$E2E_DIR/app.log" | sed -n '1s/.*@//p')
-    box=$(grep -o 'get_toplevel(new id xdg_toplevel@[0-9]*' "$E2E_DIR/app.log" | sed -n '2s/.*@//p')
-    grep -q "xdg_toplevel@$box.set_parent(xdg_toplevel@$window)" "$E2E_DIR/app.log" \
+    window=$(grep -o 'get_toplevel(new id xdg_toplevel[@#][0-9]*' "$E2E_DIR/app.log" | sed -n '1s/.*[@#]//p')
+    box=$(grep -o 'get_toplevel(new id xdg_toplevel[@#][0-9]*' "$E2E_DIR/app.log" | sed -n '2s/.*[@#]//p')
+    [ -n "$window" ] && [ -n "$box" ] || fail "no two top-levels in the protocol log"
+    grep -q "xdg_toplevel[@#]$box\.set_parent(xdg_toplevel[@#]$window)" "$E2E_DIR/app.log" \
         || fail "the message is not the window's child on Wayland"
     process_ended "$APP_PID" && fail "the message ended the program"
     pass "native Wayland: the range message is a child of the window"
@@ -188,7 +193,7 @@ act_maximise_button() {
     # edge. Qt asks weston to maximise; the window takes that back.
     weston_point $((AREA_X + 706 + 3 - 49 + 9)) $((AREA_Y - 30 + 15))
     xdotool click 1
-    wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.unset_maximized()' "$E2E_DIR/app.log" \
+    wait_until 5 grep -q 'xdg_toplevel[@#][0-9]*\.unset_maximized()' "$E2E_DIR/app.log" \
         || fail "no maximise asked and taken back: $(grep -c 'set_maximized' "$E2E_DIR/app.log")"
 }
 act_move() { drag $((AREA_X + 300)) $((AREA_Y - 15)) -60 -40; MOVED=-60,-40; }

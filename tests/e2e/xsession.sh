@@ -138,7 +138,9 @@ wait_app_end() {
 # "xwayland", weston runs an X server of its own too, XWAYLAND_DISPLAY.
 start_weston() {
     start_x none 1280x1024
-    printf '[core]\nidle-time=0\nxwayland=%s\n[input-method]\npath=\n[shell]\npanel-position=none\n' \
+    # No fade-in at start: while weston fades its output in, the curtain over it
+    # takes the pointer, and a click on a window then reaches nobody.
+    printf '[core]\nidle-time=0\nxwayland=%s\n[input-method]\npath=\n[shell]\npanel-position=none\nstartup-animation=none\n' \
         "$([ "${1:-}" = xwayland ] && echo true || echo false)" >"$E2E_DIR/weston.ini"
     WAYLAND_SOCKET_NAME=setkovid-test
     weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
