@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -84,6 +85,24 @@ const QRgb CaptionBlue = qRgb(0, 0, 192);
 
 } // namespace
 
+// Notes every size its widget is given.
+class ResizeWatch : public QObject
+{
+public:
+    explicit ResizeWatch(QList<QSize> &sizes)
+        : m_sizes(sizes)
+    {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_sizes << static_cast<QResizeEvent *>(event)->size();
+        return false;
+    }
+
+private:
+    QList<QSize> &m_sizes;
+};
+
 class tst_Form1 : public QObject
 {
     Q_OBJECT
@@ -95,6 +114,8 @@ private slots:
     void controlsStandWhereTheWindowDescriptionPutsThem_data();
     void controlsStandWhereTheWindowDescriptionPutsThem();
     void windowHasItsFixedPlaceSizeAndCaption();
+    void windowTakesBackItsSizeFromTheDesktop_data();
+    void windowTakesBackItsSizeFromTheDesktop();
     void colourAndAlignmentOfTheControls();
     void instructionBreaksIntoThreeLines();
     void tabVisitsTheControlsInOrder();
@@ -243,6 +264,34 @@ void tst_Form1::windowHasItsFixedPlaceSizeAndCaption()
         for (QWidget *b : controls)
             QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
                      qPrintable(a->objectName() + " overlaps " + b->objectName()));
+}
+
+void tst_Form1::windowTakesBackItsSizeFromTheDesktop_data()
+{
+    QTest::addColumn<QSize>("given");
+    QTest::newRow("wider and taller") << QSize(852, 554);
+    QTest::newRow("wider") << QSize(786, 487);
+    QTest::newRow("shorter") << QSize(706, 447);
+    QTest::newRow("narrower and taller") << QSize(626, 547);
+}
+
+void tst_Form1::windowTakesBackItsSizeFromTheDesktop()
+{
+    // A size set on the native window, past the widget's limits: as a
+    // compositor's resize from the frame's edges arrives.
+    QFETCH(QSize, given);
+    QWindow *native = form->windowHandle();
+    QVERIFY(native);
+    QList<QSize> sizes;
+    ResizeWatch watch(sizes);
+    form->installEventFilter(&watch);
+    native->resize(given);
+    // The widget takes the size first (the desktop's word is final), then
+    // asks for its own again.
+    QTRY_VERIFY2(sizes.contains(given), qPrintable(QTest::toString(sizes)));
+    QTRY_COMPARE(form->size(), QSize(706, 487));
+    QCOMPARE(native->size(), QSize(706, 487));
+    QCOMPARE(form->windowState(), Qt::WindowNoState);
 }
 
 void tst_Form1::colourAndAlignmentOfTheControls()

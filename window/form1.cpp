@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +22,9 @@
 namespace setkovid {
 
 namespace {
+
+// The states in which a compositor sets the window's size itself.
+constexpr Qt::WindowStates imposedSize = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::Alignment toQt(Align align)
 {
@@ -230,11 +234,27 @@ void Form1::changeEvent(QEvent *event)
     // The window has one size. A desktop that maximises it or makes it full
     // screen all the same (a Wayland compositor may, whatever the window
     // asks) gets it back as it was, once the change has been taken in.
-    constexpr Qt::WindowStates resized = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (event->type() == QEvent::WindowStateChange && (windowState() & resized)) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & imposedSize)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~imposedSize); }, Qt::QueuedConnection);
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A Wayland compositor may resize the window from its frame's edges past
+    // the one size it asks for, and Qt takes the size it is given: the window
+    // goes back to its size once the change has been taken in. Maximised or
+    // full screen, the size is the compositor's until the state is undone, and
+    // a window that drew itself at another size then would be disconnected.
+    if (event->size() != minimumSize() && !(windowState() & imposedSize)) {
         QMetaObject::invokeMethod(
             this,
-            [this, resized] { setWindowState(windowState() & ~resized); },
+            [this] {
+                if (!(windowState() & imposedSize))
+                    resize(minimumSize());
+            },
             Qt::QueuedConnection);
     }
 }
