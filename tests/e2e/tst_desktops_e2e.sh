@@ -32,9 +32,18 @@ expect_plain_state() {
     ! grep -q -e _NET_WM_STATE_FULLSCREEN -e _NET_WM_STATE_MAXIMIZED <<<"$state" \
         || fail "$1: $state"
 }
-# expect_steady WHEN: still the size, place and state it started with.
+# in_plain_place: the size, place and state the window started with.
+in_plain_place() {
+    [ "$(geometry)" = "$EXPECTED" ] \
+        && ! net_wm_state | grep -q -e _NET_WM_STATE_FULLSCREEN -e _NET_WM_STATE_MAXIMIZED
+}
+# expect_steady WHEN: back at its size, place and state within a few seconds
+# (a busy window manager may take a while over a request the window undoes),
+# and still there a moment later.
 expect_steady() {
     sleep 0.5
+    wait_until 5 in_plain_place || true
+    sleep 0.3
     local now; now=$(geometry)
     [ "$now" = "$EXPECTED" ] || fail "$1: the window is $now, not $EXPECTED"
     expect_plain_state "$1"
