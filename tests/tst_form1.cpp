@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace setkovid;
 
@@ -288,7 +289,11 @@ void tst_Form1::windowTakesBackItsSizeFromTheDesktop()
     native->resize(given);
     // The widget takes the size first (the desktop's word is final), then
     // asks for its own again.
-    QTRY_VERIFY2(sizes.contains(given), qPrintable(QTest::toString(sizes)));
+    const auto seen = [&sizes] {
+        const std::unique_ptr<char[]> text(QTest::toString(sizes));
+        return QByteArray(text.get());
+    };
+    QTRY_VERIFY2(sizes.contains(given), seen().constData());
     QTRY_COMPARE(form->size(), QSize(706, 487));
     QCOMPARE(native->size(), QSize(706, 487));
     QCOMPARE(form->windowState(), Qt::WindowNoState);
