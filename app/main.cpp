@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/application.h"
-#include "window/form1.h"
+#include "application.h"
+#include "form1.h"
 
 #include <QApplication>
 #include <QTranslator>

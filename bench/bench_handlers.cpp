@@ -10,7 +10,7 @@
 
 #include "desk.h"
 
-#include "window/coordinatepicture.h"
+#include "coordinatepicture.h"
 
 #include <benchmark/benchmark.h>
 

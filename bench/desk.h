@@ -5,10 +5,10 @@
 // exercise's steps in their order, a pupil who answers every vertex exactly,
 // and a count of what each step makes the toolkit paint.
 
-#include "exercise/script.h"
-#include "window/answerbox.h"
-#include "window/facebutton.h"
-#include "window/form1.h"
+#include "answerbox.h"
+#include "facebutton.h"
+#include "form1.h"
+#include "script.h"
 
 #include <QApplication>
 #include <QHash>

@@ -2,9 +2,9 @@
 // The program's start-up, as app/main.cpp makes it, left after the window's
 // first complete paint. Only the benchmark has this way out.
 
+#include "application.h"
 #include "firstpaint.h"
-#include "window/application.h"
-#include "window/form1.h"
+#include "form1.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise.h"
 
-#include "runtime/conversion.h"
+#include "conversion.h"
 #include "script.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "count.h"
 #include "ports.h"
-#include "runtime/count.h"
-#include "runtime/runtimeport.h"
+#include "runtimeport.h"
 
 #include <array>
 #include <cstdint>

@@ -6,10 +6,10 @@
 // with each other, or with themselves when ',' and '.' are swapped.
 
 #include "checks.h"
-#include "exercise/exercise.h"
-#include "exercise/script.h"
-#include "runtime/conversion.h"
-#include "tests/fakes.h"
+#include "conversion.h"
+#include "exercise.h"
+#include "fakes.h"
+#include "script.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // conversions contradict themselves or each other.
 
 #include "checks.h"
-#include "runtime/conversion.h"
+#include "conversion.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,7 +5,7 @@
 // shared log, so a test compares the whole conversation at once. The tests,
 // the fuzz targets and the paste benchmark all use them.
 
-#include "exercise/exercise.h"
+#include "exercise.h"
 
 #include <cstdio>
 #include <functional>

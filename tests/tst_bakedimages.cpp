@@ -4,8 +4,9 @@
 // render it after all, and a stale or misread file would show other pixels:
 // both only show here.
 
-#include "window/bakedimages.h"
-#include "window/layout.h"
+#include "bakedimages.h"
+#include "layout.h"
+#include "qtconvert.h"
 
 #include <QResource>
 #include <QtTest>
@@ -17,6 +18,11 @@ namespace {
 QSize clientSize()
 {
     return {twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height)};
+}
+
+QColor field()
+{
+    return toQColor(Form1Window::Background);
 }
 
 const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
@@ -50,17 +56,17 @@ void tst_BakedImages::backdropIsBakedAtEveryListedDensity()
 {
     QFETCH(int, ratio);
     QVERIFY(QResource(QStringLiteral(":/images/") + bakedBackdropName(ratio)).isValid());
-    const QImage baked = windowBackdrop(clientSize(), ratio).whole();
+    const QImage baked = windowBackdrop(clientSize(), field(), ratio).whole();
     QCOMPARE(baked.devicePixelRatio(), qreal(ratio));
-    QCOMPARE(baked, renderBackdrop(BackdropSource, clientSize(), ratio));
+    QCOMPARE(baked, renderBackdrop(BackdropSource, clientSize(), field(), ratio));
 }
 
 void tst_BakedImages::otherDensitiesRenderTheSvg()
 {
     for (const qreal ratio : {1.5, 3.0}) {
-        const QImage image = windowBackdrop(clientSize(), ratio).whole();
+        const QImage image = windowBackdrop(clientSize(), field(), ratio).whole();
         QCOMPARE(image.size(), (QSizeF(clientSize()) * ratio).toSize());
-        QCOMPARE(image, renderBackdrop(BackdropSource, clientSize(), ratio));
+        QCOMPARE(image, renderBackdrop(BackdropSource, clientSize(), field(), ratio));
     }
 }
 

@@ -5,7 +5,7 @@
 // paste refused for a mark the pupil cannot see, an extra one a letter that
 // slipped through.
 
-#include "runtime/conversion.h"
+#include "conversion.h"
 
 #include <QChar>
 #include <QString>

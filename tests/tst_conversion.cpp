@@ -2,9 +2,9 @@
 // The conversions decide what a pupil's typing means: a wrong value here is
 // a dot in the wrong place, a refused text a message the pupil cannot explain.
 
-#include "runtime/colour.h"
-#include "runtime/conversion.h"
-#include "runtime/count.h"
+#include "colour.h"
+#include "conversion.h"
+#include "count.h"
 
 #include <gtest/gtest.h>
 

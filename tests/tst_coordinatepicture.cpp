@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exercise/script.h"
-#include "window/coordinatepicture.h"
-#include "window/gridbackdrop.h"
-#include "window/pixelpainting.h"
+#include "coordinatepicture.h"
+#include "gridbackdrop.h"
+#include "pixelpainting.h"
+#include "script.h"
 
 #include <QtTest>
 

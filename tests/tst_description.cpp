@@ -2,7 +2,7 @@
 // What a screen reader says of the two pictures, computed from the exercise's
 // state alone.
 
-#include "exercise/description.h"
+#include "description.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>

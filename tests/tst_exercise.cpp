@@ -2,7 +2,7 @@
 // The exercise logic against recording fakes of the pictures, boxes, window
 // and run time: every call it makes, in order, is what the pupil will see.
 
-#include "exercise/exercise.h"
+#include "exercise.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // window description puts them, the keyboard, the messages, and a whole
 // exercise typed and clicked through the real widgets.
 
-#include "tests/fakes.h"
-#include "window/answerbox.h"
-#include "window/coordinatepicture.h"
-#include "window/facebutton.h"
-#include "window/form1.h"
-#include "window/layout.h"
+#include "answerbox.h"
+#include "coordinatepicture.h"
+#include "facebutton.h"
+#include "fakes.h"
+#include "form1.h"
+#include "layout.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -6,8 +6,8 @@
 // row at a time; here every point of every pixel near the shape is tested on
 // its own, in whole numbers, so that no rounding can hide a wrong pixel.
 
-#include "window/gridbackdrop.h"
-#include "window/pixelpainting.h"
+#include "gridbackdrop.h"
+#include "pixelpainting.h"
 
 #include <QtTest>
 

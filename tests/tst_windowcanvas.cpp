@@ -5,9 +5,9 @@
 // without handing the copy to Qt's helper threads (a process short of
 // address space cannot start them, and the paint would wait for ever).
 
-#include "window/fonts.h"
-#include "window/layout.h"
-#include "window/windowcanvas.h"
+#include "fonts.h"
+#include "layout.h"
+#include "windowcanvas.h"
 
 #include <QDir>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "facebutton.h"
 
-#include "qtcolour.h"
+#include "qtconvert.h"
 #include "sunkenframe.h"
 
 #include <QKeyEvent>

@@ -4,17 +4,16 @@
 #include "answerbox.h"
 #include "bakedimages.h"
 #include "coordinatepicture.h"
-#include "exercise/description.h"
+#include "description.h"
 #include "facebutton.h"
 #include "fonts.h"
 #include "layout.h"
-#include "qtcolour.h"
+#include "qtconvert.h"
+#include "sizekeeper.h"
 #include "x11sizehints.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -22,9 +21,6 @@
 namespace setkovid {
 
 namespace {
-
-// The states in which a compositor sets the window's size itself.
-constexpr Qt::WindowStates imposedSize = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::Alignment toQt(Align align)
 {
@@ -61,7 +57,8 @@ Form1::Form1(QWidget *parent)
 {
     // Before any control exists: Qt asks for a control's role as soon as
     // the control is named.
-    installAccessibleRoles();
+    installAccessibleRoles({{Form1::staticMetaObject, QAccessible::Window},
+                            {CoordinatePicture::staticMetaObject, QAccessible::Graphic}});
     setWindowTitle(toQString(Form1Window::Caption));
     setAccessibleDescription(toQString(Form1Window::Description));
     setWindowIcon(programIcon());
@@ -69,6 +66,7 @@ Form1::Form1(QWidget *parent)
     pal.setColor(QPalette::Window, toQColor(Form1Window::Background));
     setPalette(pal);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    new SizeKeeper(*this);
 
     // A text box lays out its empty text twice while it is made, before it
     // has a font of its own: in the application's font and in the window's.
@@ -226,37 +224,6 @@ void Form1::describePictures()
     }
     if (pressed)
         m_announcer.announce(changed.join(u' '));
-}
-
-void Form1::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // The window has one size. A desktop that maximises it or makes it full
-    // screen all the same (a Wayland compositor may, whatever the window
-    // asks) gets it back as it was, once the change has been taken in.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & imposedSize)) {
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~imposedSize); }, Qt::QueuedConnection);
-    }
-}
-
-void Form1::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // A Wayland compositor may resize the window from its frame's edges past
-    // the one size it asks for, and Qt takes the size it is given: the window
-    // goes back to its size once the change has been taken in. Maximised or
-    // full screen, the size is the compositor's until the state is undone, and
-    // a window that drew itself at another size then would be disconnected.
-    if (event->size() != minimumSize() && !(windowState() & imposedSize)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!(windowState() & imposedSize))
-                    resize(minimumSize());
-            },
-            Qt::QueuedConnection);
-    }
 }
 
 void Form1::paintEvent(QPaintEvent *event)

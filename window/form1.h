@@ -2,8 +2,8 @@
 #pragma once
 
 #include "accessibility.h"
-#include "exercise/exercise.h"
-#include "runtime/qt/qtruntime.h"
+#include "exercise.h"
+#include "qtruntime.h"
 #include "windowcanvas.h"
 
 #include <QWidget>
@@ -42,8 +42,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *createControl(const ControlRow &row);

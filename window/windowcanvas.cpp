@@ -3,7 +3,7 @@
 
 #include "lastwords.h"
 #include "layout.h"
-#include "qtcolour.h"
+#include "qtconvert.h"
 #include "retainedimage.h"
 
 #include <QFontMetrics>
@@ -22,7 +22,7 @@ void WindowCanvas::prepare()
     const qreal ratio = m_surface.devicePixelRatioF();
     if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio))
         return;
-    m_backdrop = windowBackdrop(m_surface.size(), ratio);
+    m_backdrop = windowBackdrop(m_surface.size(), toQColor(Form1Window::Background), ratio);
     m_image = QImage();
     for (const Mark &mark : m_marks)
         draw(mark);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bakedimages.h"
-#include "exercise/ports.h"
+#include "ports.h"
 
 #include <QImage>
 #include <QPoint>

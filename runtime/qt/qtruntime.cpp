@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtruntime.h"
 
+#include "qtconvert.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -8,11 +10,6 @@
 namespace setkovid {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The icon part of a buttons value (its bits 4 to 6).
 QMessageBox::Icon iconFor(int buttons)
@@ -35,7 +32,7 @@ QMessageBox::Icon iconFor(int buttons)
 
 void QtRuntime::messageBox(std::string_view prompt, int buttons, std::string_view title)
 {
-    QMessageBox box(iconFor(buttons), fromUtf8(title), fromUtf8(prompt), QMessageBox::Ok, m_window);
+    QMessageBox box(iconFor(buttons), toQString(title), toQString(prompt), QMessageBox::Ok, m_window);
     box.exec();
 }
 

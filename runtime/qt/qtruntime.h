@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "runtime/runtimeport.h"
+#include "runtimeport.h"
 
 class QWidget;
 

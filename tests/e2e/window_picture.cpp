@@ -3,8 +3,8 @@
 // QT_SCALE_FACTOR asks: the picture a real desktop must show, pixel for pixel.
 // Usage: window_picture OUT.png [start]   ("start" presses «Начало» first)
 
-#include "window/application.h"
-#include "window/form1.h"
+#include "application.h"
+#include "form1.h"
 
 #include <QApplication>
 #include <QPushButton>

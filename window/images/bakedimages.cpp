@@ -2,8 +2,6 @@
 #include "bakedimages.h"
 
 #include "lastwords.h"
-#include "layout.h"
-#include "qtcolour.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -151,13 +149,13 @@ QImage Backdrop::whole() const
     return image;
 }
 
-QImage renderBackdrop(const QString &svgPath, QSize client, qreal ratio)
+QImage renderBackdrop(const QString &svgPath, QSize client, QColor field, qreal ratio)
 {
     QImage image((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32);
     if (image.isNull())
         exitForLackOfMemory();
     image.setDevicePixelRatio(ratio);
-    image.fill(toQColor(Form1Window::Background));
+    image.fill(field);
     QPainter p(&image);
     QSvgRenderer(svgPath).render(&p, QRectF(QPointF(0, 0), BackdropSize));
     return image;
@@ -243,7 +241,7 @@ bool writeBackdrop(const Backdrop &backdrop, QIODevice &out)
     return true;
 }
 
-Backdrop windowBackdrop(QSize client, qreal ratio)
+Backdrop windowBackdrop(QSize client, QColor field, qreal ratio)
 {
     const QSize size = (QSizeF(client) * ratio).toSize();
     const int whole = qRound(ratio);
@@ -253,7 +251,8 @@ Backdrop windowBackdrop(QSize client, qreal ratio)
         if (!backdrop.pieces.empty())
             return backdrop;
     }
-    QImage image = renderBackdrop(resourcePath(QStringLiteral("backdrop.svg")), client, ratio);
+    QImage image
+        = renderBackdrop(resourcePath(QStringLiteral("backdrop.svg")), client, field, ratio);
     if (wholeNumber)
         return splitBackdrop(image, whole);
     Backdrop backdrop;

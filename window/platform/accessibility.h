@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
+struct QMetaObject;
 
 namespace setkovid {
 
-// The roles a screen reader needs where Qt would guess from the widgets'
-// classes: the window is a frame, the pictures are images. Installed once,
-// before the first control is asked about.
-void installAccessibleRoles();
+// A role a screen reader needs where Qt would guess it from a widget's class.
+struct AccessibleRole
+{
+    const QMetaObject &widgetClass;
+    QAccessible::Role role;
+};
+
+// Gives the widgets of each class listed their role (the window is a frame,
+// the pictures are images). Installed once, before the first control is
+// asked about; later calls change nothing.
+void installAccessibleRoles(std::initializer_list<AccessibleRole> roles);
 
 // Says a line to a screen reader without moving the focus: what a press
 // changed in the pictures, which the pupil cannot hear otherwise.

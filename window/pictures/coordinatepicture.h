@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exercise/ports.h"
+#include "colour.h"
 #include "pixelpainting.h"
-#include "runtime/colour.h"
+#include "ports.h"
 
 #include <QImage>
 #include <QWidget>

@@ -10,7 +10,8 @@
 // shape's colour or keeps its own, so a stroke never blends with what lies
 // under it. Everything outside the image is clipped.
 
-#include "runtime/colour.h"
+#include "colour.h"
+#include "qtconvert.h"
 
 #include <QImage>
 #include <QRectF>
@@ -19,11 +20,6 @@
 #include <optional>
 
 namespace setkovid {
-
-inline constexpr QRgb toQRgb(Colour c)
-{
-    return qRgb(redOf(c), greenOf(c), blueOf(c));
-}
 
 // Width and height of a picture's inner area at 96 dpi.
 inline constexpr int InnerSize = 285;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility.h"
 
-#include "coordinatepicture.h"
-#include "form1.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace setkovid {
 
@@ -28,10 +28,12 @@ public:
     }
 };
 
-template<typename T>
-bool isClass(const QString &className)
+// The classes with a role of their own, by name, as Qt's factory asks.
+std::vector<std::pair<QLatin1String, QAccessible::Role>> &ownRoles()
 {
-    return className == QLatin1String(T::staticMetaObject.className());
+    static std::vector<std::pair<QLatin1String, QAccessible::Role>> roles{
+        {QLatin1String(StatusLine::staticMetaObject.className()), QAccessible::Notification}};
+    return roles;
 }
 
 QAccessibleInterface *roleFor(const QString &className, QObject *object)
@@ -39,20 +41,22 @@ QAccessibleInterface *roleFor(const QString &className, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (isClass<Form1>(className))
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    if (isClass<CoordinatePicture>(className))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (isClass<StatusLine>(className))
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+    for (const auto &[name, role] : ownRoles())
+        if (className == name)
+            return new QAccessibleWidget(widget, role);
     return nullptr;
 }
 
 } // namespace
 
-void installAccessibleRoles()
+void installAccessibleRoles(std::initializer_list<AccessibleRole> roles)
 {
-    static const bool installed = (QAccessible::installFactory(roleFor), true);
+    static const bool installed = [&] {
+        for (const AccessibleRole &own : roles)
+            ownRoles().emplace_back(QLatin1String(own.widgetClass.className()), own.role);
+        QAccessible::installFactory(roleFor);
+        return true;
+    }();
     Q_UNUSED(installed);
 }
 

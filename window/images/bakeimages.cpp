@@ -10,6 +10,7 @@
 
 #include "bakedimages.h"
 #include "layout.h"
+#include "qtconvert.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,7 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
         }
         const QImage rendered = renderBackdrop(in.filePath(QStringLiteral("backdrop.svg")),
                                                client,
+                                               toQColor(Form1Window::Background),
                                                ratio);
         const Backdrop backdrop = splitBackdrop(rendered, ratio);
         QFile file(out.filePath(bakedBackdropName(ratio)));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exercise/script.h"
 #include "pixelpainting.h"
+#include "script.h"
 
 #include <QImage>
 

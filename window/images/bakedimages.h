@@ -7,6 +7,7 @@
 // the window's first paint. A density without a baked backdrop renders the
 // SVG when the window is first painted.
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
@@ -50,9 +51,9 @@ struct Backdrop
 QString bakedBackdropName(int ratio); // "backdrop@<ratio>x.pieces"
 QString bakedIconName();              // "setkovid-48.argb32"
 
-// The client area at device resolution: its colour, and the picture from
-// `svgPath` rendered over it.
-QImage renderBackdrop(const QString &svgPath, QSize client, qreal ratio);
+// The client area at device resolution: its colour `field`, and the picture
+// from `svgPath` rendered over it.
+QImage renderBackdrop(const QString &svgPath, QSize client, QColor field, qreal ratio);
 
 // `whole` as field and pieces; each piece begins and ends on a multiple of
 // `step` device pixels.
@@ -60,9 +61,9 @@ Backdrop splitBackdrop(const QImage &whole, int step);
 bool writeBackdrop(const Backdrop &backdrop, QIODevice &out);
 
 // The backdrop for the client area, baked where the density has one: the
-// whole-number densities that window/CMakeLists.txt lists in baked_ratios
+// whole-number densities that images/CMakeLists.txt lists in baked_ratios
 // are among the resources.
-Backdrop windowBackdrop(QSize client, qreal ratio);
+Backdrop windowBackdrop(QSize client, QColor field, qreal ratio);
 
 // The window's icon, 48 x 48.
 QIcon programIcon();
