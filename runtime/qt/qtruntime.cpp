@@ -11,21 +11,13 @@ namespace setkovid {
 
 namespace {
 
-// The icon part of a buttons value (its bits 4 to 6).
+// The icon part of a buttons value (its bits 4 to 6): the exercise's
+// messages are all for information.
 QMessageBox::Icon iconFor(int buttons)
 {
-    switch (buttons & 0x70) {
-    case 16:
-        return QMessageBox::Critical;
-    case 32:
-        return QMessageBox::Question;
-    case 48:
-        return QMessageBox::Warning;
-    case 64:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
+    constexpr int IconBits = 0x70;
+    return (buttons & IconBits) == (MessageInformationOk & IconBits) ? QMessageBox::Information
+                                                                     : QMessageBox::NoIcon;
 }
 
 } // namespace

@@ -140,7 +140,7 @@ void CoordinatePicture::composeFor(qreal ratio)
             exitForLackOfMemory();
         m_grid.setDevicePixelRatio(ratio);
         m_grid.fill(toQRgb(m_settings.background));
-        paintGridBackdrop(m_grid, House::Without);
+        paintGridBackdrop(m_grid);
     }
     m_backdrop = m_grid;
     if (m_settings.withHouse)

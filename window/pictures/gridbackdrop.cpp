@@ -160,29 +160,9 @@ void paintLabels(QImage &inner)
     }
 }
 
-// The outline is the script's edges between the exact vertices: what Next
-// draws when every answer is right, so the pupil can compare the two.
-void paintHouse(QImage &inner)
-{
-    const auto pixelOf = [](int vertex) {
-        const GridPoint &p = HousePoints[vertex - 1];
-        return mapToPixel(BackdropScale, p.x, p.y);
-    };
-    for (const ScriptRow &row : PointScript)
-        for (const std::optional<ScriptEdge> &edge : row.edges) {
-            if (!edge)
-                continue;
-            const PixelPoint a = pixelOf(edge->a), b = pixelOf(edge->b);
-            if (edge->shape == LineShape::Box)
-                paintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
-            else
-                paintSegment(inner, a, b, HouseWidth, HouseColour);
-        }
-}
-
 } // namespace
 
-void paintGridBackdrop(QImage &inner, House house)
+void paintGridBackdrop(QImage &inner)
 {
     for (int x = VerticalLines.first; x <= VerticalLines.last; ++x)
         paintStroke(inner,
@@ -202,14 +182,26 @@ void paintGridBackdrop(QImage &inner, House house)
         paintStroke(inner, moved(YAxisTick, 0, static_cast<float>(value)), AxisColour);
     }
     paintLabels(inner);
-
-    if (house == House::With)
-        paintHouse(inner);
 }
 
+// The outline is the script's edges between the exact vertices: what Next
+// draws when every answer is right, so the pupil can compare the two.
 void paintHouseOutline(QImage &inner)
 {
-    paintHouse(inner);
+    const auto pixelOf = [](int vertex) {
+        const GridPoint &p = HousePoints[vertex - 1];
+        return mapToPixel(BackdropScale, p.x, p.y);
+    };
+    for (const ScriptRow &row : PointScript)
+        for (const std::optional<ScriptEdge> &edge : row.edges) {
+            if (!edge)
+                continue;
+            const PixelPoint a = pixelOf(edge->a), b = pixelOf(edge->b);
+            if (edge->shape == LineShape::Box)
+                paintBox(inner, a, b, HouseWidth, HouseColour, std::nullopt);
+            else
+                paintSegment(inner, a, b, HouseWidth, HouseColour);
+        }
 }
 
 } // namespace setkovid

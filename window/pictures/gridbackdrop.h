@@ -18,13 +18,12 @@ inline constexpr PictureScale BackdropScale{Drawing::GridLeft,
                                             Drawing::GridRight - Drawing::GridLeft,
                                             Drawing::GridBottom - Drawing::GridTop};
 
-enum class House { Without, With };
+// Paints the backdrop without the house over what `inner`, an image of the
+// inner area at any device pixel ratio, already shows (the picture's
+// background).
+void paintGridBackdrop(QImage &inner);
 
-// Paints the backdrop over what `inner`, an image of the inner area at any
-// device pixel ratio, already shows (the picture's background).
-void paintGridBackdrop(QImage &inner, House house);
-
-// The house alone, as paintGridBackdrop paints it last over the grid.
+// The house alone, painted over the grid on the target picture.
 void paintHouseOutline(QImage &inner);
 
 } // namespace setkovid

@@ -37,6 +37,23 @@ void fillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRg
     }
 }
 
+// The device pixels of `image` that logical `bounds` touches, clipped to the
+// image: columns [left, right) and rows [top, bottom). The shapes that are
+// sampled and those that are solved row by row take the same pixels.
+struct DevicePixels
+{
+    int left, top, right, bottom;
+};
+
+DevicePixels devicePixelsUnder(const QImage &image, const QRectF &bounds)
+{
+    const double ratio = image.devicePixelRatio();
+    return {std::max(0, static_cast<int>(std::floor(bounds.left() * ratio))),
+            std::max(0, static_cast<int>(std::floor(bounds.top() * ratio))),
+            std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio))),
+            std::min(image.height(), static_cast<int>(std::ceil(bounds.bottom() * ratio)))};
+}
+
 // How much of a device pixel's sample points a shape covers, as far as its
 // centre tells: certainly none, certainly all, or some to be counted.
 enum class Cover { None, All, Some };
@@ -56,11 +73,7 @@ template<typename Inside, typename Classify>
 void paintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify cover, QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
-    const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
-    const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
-    const int bottom = std::min(image.height(),
-                                static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    const auto [left, top, right, bottom] = devicePixelsUnder(image, bounds);
     const double reach = SampleReach / ratio;
     constexpr int needed = (CoverageSamples * CoverageSamples + 1) / 2;
     for (int y = top; y < bottom; ++y) {
@@ -139,11 +152,7 @@ void paintSlanted(QImage &image,
                   QRgb colour)
 {
     const double ratio = image.devicePixelRatio();
-    const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * ratio)));
-    const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * ratio)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(bounds.right() * ratio)));
-    const int bottom = std::min(image.height(),
-                                static_cast<int>(std::ceil(bounds.bottom() * ratio)));
+    const auto [left, top, right, bottom] = devicePixelsUnder(image, bounds);
     if (left >= right)
         return;
     constexpr int n = CoverageSamples;
