@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "identity.h"
 #include "ports.h"
 
 #include <array>
@@ -87,7 +88,7 @@ inline constexpr std::string_view Caption = "Рисунок получен";
 
 namespace Messages {
 
-inline constexpr std::string_view Title = "Сетковид";
+inline constexpr std::string_view Title = ProgramName;
 // The pupil reads the bound in this text: it changes with GridBound.
 inline constexpr std::string_view OutOfRange = "Модули координат не должны быть больше 8.";
 static_assert(GridBound == 8, "the range message names the grid bound");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "colour.h"
+#include "identity.h"
 
 #include <array>
 #include <optional>
@@ -106,7 +107,7 @@ inline constexpr std::array<BoxLabel, 2> BoxLabels{{
 
 // The window itself.
 namespace Form1Window {
-inline constexpr std::string_view Caption = "Сетковид";
+inline constexpr std::string_view Caption = ProgramName;
 // What the window is for, in one line, for a screen reader.
 inline constexpr std::string_view Description = "Упражнение: назовите координаты отмеченных вершин "
                                                 "дома, и по вашим ответам получится рисунок.";

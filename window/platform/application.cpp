@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "identity.h"
 #include "lastwords.h"
-#include "version.h"
+#include "qtconvert.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -27,11 +28,11 @@ namespace setkovid {
 namespace {
 
 constexpr std::string_view NoDisplayLine
-    = "Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).\n";
-constexpr std::string_view NoThreadLine = "Сетковид: системе не хватает памяти или ресурсов, чтобы "
-                                          "запустить поток, программа остановлена.\n";
+    = "нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).\n";
+constexpr std::string_view NoThreadLine
+    = "системе не хватает памяти или ресурсов, чтобы запустить поток, программа остановлена.\n";
 constexpr std::string_view NoPlatformLine
-    = "Сетковид: не удалось открыть окно — модуль Qt для работы с дисплеем не запустился:\n";
+    = "не удалось открыть окно — модуль Qt для работы с дисплеем не запустился:\n";
 
 struct HeldMessage
 {
@@ -161,9 +162,9 @@ void setUpApplication(QTranslator &qtTranslation)
             passOnHeld();
     }
     QApplication::setApplicationName(QStringLiteral("setkovid"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Сетковид"));
+    QApplication::setApplicationDisplayName(toQString(ProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.setkovid.Setkovid"));
+    QGuiApplication::setDesktopFileName(toQString(AppId));
     if (qtTranslation.load(QStringLiteral("qtbase_ru"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);

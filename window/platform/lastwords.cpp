@@ -1,21 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lastwords.h"
 
+#include "identity.h"
+
 #include <cerrno>
 
 #include <unistd.h>
 
 namespace setkovid {
 
-void exitWithLine(std::string_view line, const std::function<void()> &andThen)
+namespace {
+
+void writeToStandardError(std::string_view text)
 {
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
         if (n > 0)
             done += std::size_t(n);
         else if (errno != EINTR)
             break;
     }
+}
+
+} // namespace
+
+void exitWithLine(std::string_view line, const std::function<void()> &andThen)
+{
+    writeToStandardError(ProgramName);
+    writeToStandardError(": ");
+    writeToStandardError(line);
     if (andThen)
         andThen();
     ::_exit(1);
@@ -23,7 +36,7 @@ void exitWithLine(std::string_view line, const std::function<void()> &andThen)
 
 void exitForLackOfMemory()
 {
-    exitWithLine("Сетковид: не хватает памяти, программа остановлена.\n");
+    exitWithLine("не хватает памяти, программа остановлена.\n");
 }
 
 } // namespace setkovid
