@@ -31,7 +31,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFont(makeFont(CaptionFont));
     }
-    WindowCanvas canvas{*this};
+    WindowCanvas canvas{*this, Form1Window::Background, Form1Window::Foreground};
 
 protected:
     void paintEvent(QPaintEvent *event) override { canvas.paint(event); }

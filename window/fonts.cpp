@@ -3,8 +3,10 @@
 
 #include "qtconvert.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
 namespace setkovid {
 
@@ -37,6 +39,19 @@ QFont makeFont(const FontSpec &wanted)
     font.setBold(wanted.bold);
     font.setItalic(wanted.italic);
     return font;
+}
+
+OnlyShownFacesLoaded::OnlyShownFacesLoaded(QWidget &window, const FontSpec &boxFace)
+    : m_applicationFont(QApplication::font())
+{
+    const QFont boxFont = makeFont(boxFace);
+    QApplication::setFont(boxFont);
+    window.setFont(boxFont);
+}
+
+OnlyShownFacesLoaded::~OnlyShownFacesLoaded()
+{
+    QApplication::setFont(m_applicationFont);
 }
 
 } // namespace setkovid

@@ -12,15 +12,31 @@
 #include "sizekeeper.h"
 #include "x11sizehints.h"
 
-#include <QApplication>
 #include <QLabel>
 
-#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace setkovid {
 
 namespace {
+
+// The widget each kind of control is made as, in the order of ControlKind.
+using Widgets = std::tuple<FaceButton, QLabel, AnswerBox, CoordinatePicture>;
+template<ControlKind kind>
+using WidgetFor = std::tuple_element_t<static_cast<std::size_t>(kind), Widgets>;
+
+// The window description gives the pictures the size they have of their own.
+constexpr bool picturesAsLaidOut()
+{
+    for (const ControlRow &row : Form1Layout)
+        if (row.kind == ControlKind::Picture
+            && (twipsToPixels(row.width) != CoordinatePicture::OuterSize
+                || twipsToPixels(row.height) != CoordinatePicture::OuterSize))
+            return false;
+    return true;
+}
+static_assert(picturesAsLaidOut(), "a picture's row in Form1Layout is the picture's own size");
 
 Qt::Alignment toQt(Align align)
 {
@@ -47,12 +63,23 @@ QRect pixelRect(const ControlRow &row)
 
 } // namespace
 
+QWidget *Form1::controlAt(ControlId id) const
+{
+    return m_controls.at(static_cast<std::size_t>(id));
+}
+
+template<ControlId id>
+auto *Form1::control() const
+{
+    return static_cast<WidgetFor<rowOf(id).kind> *>(controlAt(id));
+}
+
 Form1::Form1(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
     , m_runtime(this)
-    , m_canvas(*this)
+    , m_canvas(*this, Form1Window::Background, Form1Window::Foreground)
     , m_announcer(*this)
 {
     // Before any control exists: Qt asks for a control's role as soon as
@@ -68,41 +95,33 @@ Form1::Form1(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     new SizeKeeper(*this);
 
-    // A text box lays out its empty text twice while it is made, before it
-    // has a font of its own: in the application's font and in the window's.
-    // For that moment both are the boxes' own face, so that no face that
-    // nothing shows is loaded (about 6 % of the start-up's instructions).
-    const QFont applicationFont = QApplication::font();
-    const QFont boxFont = makeFont(SansLarge);
-    QApplication::setFont(boxFont);
-    setFont(boxFont);
-    QWidget *previous = nullptr;
-    for (const ControlRow &row : Form1Layout) {
-        QWidget *w = createControl(row);
-        m_controls.push_back(w);
-        if (w->focusPolicy() != Qt::NoFocus) {
-            if (previous)
-                setTabOrder(previous, w);
-            previous = w;
+    {
+        const OnlyShownFacesLoaded boxFaceOnly(*this, rowOf(ControlId::t1).font);
+        QWidget *previous = nullptr;
+        for (const ControlRow &row : Form1Layout) {
+            QWidget *w = createControl(row);
+            m_controls.push_back(w);
+            if (w->focusPolicy() != Qt::NoFocus) {
+                if (previous)
+                    setTabOrder(previous, w);
+                previous = w;
+            }
         }
     }
-    QApplication::setFont(applicationFont);
-    Command2 = controlAs<FaceButton>(ControlId::Command2);
-    Command3 = controlAs<FaceButton>(ControlId::Command3);
-    Command5 = controlAs<FaceButton>(ControlId::Command5);
-    Command7 = controlAs<FaceButton>(ControlId::Command7);
-    t1 = controlAs<AnswerBox>(ControlId::t1);
-    t2 = controlAs<AnswerBox>(ControlId::t2);
-    p1 = controlAs<CoordinatePicture>(ControlId::p1);
-    p2 = controlAs<CoordinatePicture>(ControlId::p2);
-    m_ports.emplace(ExercisePorts{*p1, *p2, *t1, *t2, m_canvas, m_runtime});
+    m_ports.emplace(ExercisePorts{*control<ControlId::p1>(),
+                                  *control<ControlId::p2>(),
+                                  *control<ControlId::t1>(),
+                                  *control<ControlId::t2>(),
+                                  m_canvas,
+                                  m_runtime});
     for (const BoxLabel &pair : BoxLabels)
-        controlAs<QLabel>(pair.label)->setBuddy(control(pair.box));
+        static_cast<WidgetFor<ControlKind::Label> *>(controlAt(pair.label))
+            ->setBuddy(controlAt(pair.box));
 
-    connect(Command2, &QPushButton::clicked, this, &Form1::runStart);
-    connect(Command3, &QPushButton::clicked, this, &Form1::runAccept);
-    connect(Command5, &QPushButton::clicked, this, &Form1::runNext);
-    connect(Command7, &QPushButton::clicked, this, &Form1::runExit);
+    connect(control<ControlId::Command2>(), &QPushButton::clicked, this, &Form1::runStart);
+    connect(control<ControlId::Command3>(), &QPushButton::clicked, this, &Form1::runAccept);
+    connect(control<ControlId::Command5>(), &QPushButton::clicked, this, &Form1::runNext);
+    connect(control<ControlId::Command7>(), &QPushButton::clicked, this, &Form1::runExit);
 
     const QSize client(twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height));
     setFixedSize(client);
@@ -113,7 +132,7 @@ Form1::Form1(QWidget *parent)
     // carry fonts of their own, exist: set before, a text box would lay out
     // its text in it and load, at start, a face that only the last Next uses.
     setFont(makeFont(CaptionFont));
-    Command2->setFocus(Qt::OtherFocusReason);
+    control<ControlId::Command2>()->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;
@@ -134,13 +153,15 @@ QWidget *Form1::createControl(const ControlRow &row)
     const QString caption = toQString(row.caption);
     switch (row.kind) {
     case ControlKind::Button: {
-        auto *button = new FaceButton(caption, row.background.value_or(ButtonFace), this);
+        auto *button = new WidgetFor<ControlKind::Button>(caption,
+                                                          row.background.value_or(ButtonFace),
+                                                          this);
         button->setFocusPolicy(Qt::StrongFocus);
         w = button;
         break;
     }
     case ControlKind::Label: {
-        auto *label = new QLabel(caption, this);
+        auto *label = new WidgetFor<ControlKind::Label>(caption, this);
         label->setWordWrap(true);
         label->setAlignment(toQt(row.align));
         label->setAutoFillBackground(true);
@@ -149,13 +170,15 @@ QWidget *Form1::createControl(const ControlRow &row)
         break;
     }
     case ControlKind::TextBox: {
-        auto *box = new AnswerBox(this);
+        auto *box = new WidgetFor<ControlKind::TextBox>(this);
         box->setAlignment(toQt(row.align));
         w = box;
         break;
     }
     case ControlKind::Picture: {
-        w = new CoordinatePicture(row.id == ControlId::p1 ? TargetPicture : AnswerPicture, this);
+        w = new WidgetFor<ControlKind::Picture>(row.id == ControlId::p1 ? TargetPicture
+                                                                        : AnswerPicture,
+                                                this);
         break;
     }
     }
@@ -175,14 +198,6 @@ QWidget *Form1::createControl(const ControlRow &row)
     w->setPalette(pal);
     w->setGeometry(pixelRect(row));
     return w;
-}
-
-QWidget *Form1::control(ControlId id) const
-{
-    const auto at = std::find_if(Form1Layout.begin(), Form1Layout.end(), [&](const ControlRow &r) {
-        return r.id == id;
-    });
-    return m_controls.at(static_cast<std::size_t>(at - Form1Layout.begin()));
 }
 
 void Form1::runStart()
@@ -212,6 +227,8 @@ void Form1::describePictures()
 {
     // Only the first time, from the constructor, has no picture a
     // description yet; nothing is said then.
+    CoordinatePicture *p1 = control<ControlId::p1>();
+    CoordinatePicture *p2 = control<ControlId::p2>();
     const bool pressed = !p1->accessibleDescription().isEmpty();
     QStringList changed;
     for (const auto &[picture, description] :

@@ -13,9 +13,6 @@
 
 namespace setkovid {
 
-class AnswerBox;
-class CoordinatePicture;
-class FaceButton;
 struct ControlRow;
 enum class ControlId;
 
@@ -45,12 +42,10 @@ protected:
 
 private:
     QWidget *createControl(const ControlRow &row);
-    QWidget *control(ControlId id) const;
-    template<typename T>
-    T *controlAs(ControlId id) const
-    {
-        return static_cast<T *>(control(id));
-    }
+    QWidget *controlAt(ControlId id) const;
+    // The control, as the widget that its row's kind makes.
+    template<ControlId id>
+    auto *control() const;
     // Brings the pictures' descriptions up to date and, after a press, says
     // those that changed.
     void describePictures();
@@ -59,17 +54,7 @@ private:
     QtRuntime m_runtime;
     WindowCanvas m_canvas;
     Announcer m_announcer;
-    std::vector<QWidget *> m_controls; // in layout order
-
-    // The controls under the window description's names.
-    FaceButton *Command2 = nullptr;  // «Начало»: Start
-    FaceButton *Command3 = nullptr;  // «Принять ответ»: Accept
-    FaceButton *Command5 = nullptr;  // «Дальше»: Next
-    FaceButton *Command7 = nullptr;  // «Выход»: Exit
-    AnswerBox *t1 = nullptr;         // the x answer
-    AnswerBox *t2 = nullptr;         // the y answer
-    CoordinatePicture *p1 = nullptr; // «Образец»: the house with the marked vertex
-    CoordinatePicture *p2 = nullptr; // «Ответ»: the pupil's dots and edges
+    std::vector<QWidget *> m_controls; // one a row of the layout table, by ControlId
 
     std::optional<ExercisePorts> m_ports; // made once the controls exist
 };

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowcanvas.h"
 
-#include "lastwords.h"
-#include "layout.h"
 #include "qtconvert.h"
 #include "retainedimage.h"
+#include "twips.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -13,8 +12,10 @@
 
 namespace setkovid {
 
-WindowCanvas::WindowCanvas(QWidget &surface)
+WindowCanvas::WindowCanvas(QWidget &surface, Colour background, Colour foreground)
     : m_surface(surface)
+    , m_background(toQColor(background))
+    , m_foreground(toQColor(foreground))
 {}
 
 void WindowCanvas::prepare()
@@ -22,7 +23,7 @@ void WindowCanvas::prepare()
     const qreal ratio = m_surface.devicePixelRatioF();
     if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio))
         return;
-    m_backdrop = windowBackdrop(m_surface.size(), toQColor(Form1Window::Background), ratio);
+    m_backdrop = windowBackdrop(m_surface.size(), m_background, ratio);
     m_image = QImage();
     for (const Mark &mark : m_marks)
         draw(mark);
@@ -33,10 +34,10 @@ void WindowCanvas::draw(const Mark &mark)
     if (m_image.isNull())
         m_image = m_backdrop.whole();
     QPainter p(&m_image);
-    p.setPen(toQColor(Form1Window::Foreground));
+    p.setPen(m_foreground);
     if (mark.text.empty()) {
         // One pixel of the window; at a higher density, the block it becomes.
-        p.fillRect(QRect(mark.at, QSize(1, 1)), toQColor(Form1Window::Foreground));
+        p.fillRect(QRect(mark.at, QSize(1, 1)), m_foreground);
         return;
     }
     p.setFont(m_surface.font());

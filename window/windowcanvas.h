@@ -4,6 +4,7 @@
 #include "bakedimages.h"
 #include "ports.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 
@@ -22,8 +23,9 @@ class WindowCanvas final : public WindowPort
 {
 public:
     // `surface` is the window whose client area this is; Print writes in its
-    // font.
-    explicit WindowCanvas(QWidget &surface);
+    // font. `background` lies under the backdrop picture, and PSet and Print
+    // draw in `foreground`.
+    WindowCanvas(QWidget &surface, Colour background, Colour foreground);
 
     void PSet(float x, float y) override;
     void Print(std::string_view text) override;
@@ -44,6 +46,8 @@ private:
     void draw(const Mark &mark);
 
     QWidget &m_surface;
+    QColor m_background;
+    QColor m_foreground;
     // Until the first mark the backdrop is painted from its pieces; the first
     // mark makes the whole image, backdrop and marks, at device resolution.
     Backdrop m_backdrop;

@@ -3,6 +3,7 @@
 
 #include "colour.h"
 #include "identity.h"
+#include "twips.h"
 
 #include <array>
 #include <optional>
@@ -10,13 +11,8 @@
 
 namespace setkovid {
 
-// The window is described in twips, 1/1440 inch; at 96 dpi 15 twips make a
-// pixel, and every place and size below is a multiple of 15.
-constexpr int twipsToPixels(double twips)
-{
-    const double pixels = twips / 15.0;
-    return static_cast<int>(pixels >= 0 ? pixels + 0.5 : pixels - 0.5);
-}
+// The window is described in twips (twips.h); every place and size below is
+// a multiple of 15, a whole pixel at 96 dpi.
 
 // A face as the window names it, with the faces that stand in for it where it
 // is missing: the nearest faces with Cyrillic letters, then a generic one.
@@ -40,7 +36,8 @@ inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Sans
 enum class ControlKind { Button, Label, TextBox, Picture };
 enum class Align { None, Left, Right, Centre };
 
-// The controls under the window description's names.
+// The controls under the window description's names, in tab order: a
+// control's value is its row in Form1Layout.
 enum class ControlId {
     Command2, // «Начало»: Start
     Command5, // «Дальше»: Next
@@ -94,6 +91,22 @@ inline constexpr std::array<ControlRow, 11> Form1Layout{{
 }};
 // clang-format on
 
+constexpr const ControlRow &rowOf(ControlId id)
+{
+    return Form1Layout[static_cast<std::size_t>(id)];
+}
+
+// Each control stands in the row its id names, and the rows are in tab order.
+constexpr bool rowsInOrder()
+{
+    for (std::size_t i = 0; i < Form1Layout.size(); ++i)
+        if (Form1Layout[i].id != static_cast<ControlId>(i)
+            || Form1Layout[i].tabIndex != static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(rowsInOrder(), "a control's id and tab index are its row in Form1Layout");
+
 // The labels that name the boxes, for a screen reader.
 struct BoxLabel
 {
@@ -104,6 +117,15 @@ inline constexpr std::array<BoxLabel, 2> BoxLabels{{
     {ControlId::Label1, ControlId::t1},
     {ControlId::Label2, ControlId::t2},
 }};
+constexpr bool labelsNameBoxes()
+{
+    for (const BoxLabel &pair : BoxLabels)
+        if (rowOf(pair.label).kind != ControlKind::Label
+            || rowOf(pair.box).kind != ControlKind::TextBox)
+            return false;
+    return true;
+}
+static_assert(labelsNameBoxes(), "a box's label is a label, and the box a text box");
 
 // The window itself.
 namespace Form1Window {
