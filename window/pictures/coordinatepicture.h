@@ -39,7 +39,8 @@ class CoordinatePicture final : public QWidget, public PicturePort
 
 public:
     static constexpr int FrameWidth = 2;
-    static constexpr int OuterSize = InnerSize + 2 * FrameWidth; // 4335 twips
+    // 4335 twips, the size the window description gives p1 and p2.
+    static constexpr int OuterSize = InnerSize + 2 * FrameWidth;
 
     explicit CoordinatePicture(const PictureSettings &settings, QWidget *parent = nullptr);
 
