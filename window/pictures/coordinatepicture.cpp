@@ -3,6 +3,7 @@
 
 #include "gridbackdrop.h"
 #include "lastwords.h"
+#include "qtconvert.h"
 #include "retainedimage.h"
 #include "sunkenframe.h"
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gridbackdrop.h"
 
+#include "qtconvert.h"
+
 #include <array>
 #include <string_view>
 

@@ -10,9 +10,6 @@
 // shape's colour or keeps its own, so a stroke never blends with what lies
 // under it. Everything outside the image is clipped.
 
-#include "colour.h"
-#include "qtconvert.h"
-
 #include <QImage>
 #include <QRectF>
 #include <QRgb>
