@@ -7,6 +7,7 @@
 // does not end in the message the whole text calls for.
 
 #include "desk.h"
+#include "fakes.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -52,8 +53,10 @@ int main(int argc, char *argv[])
     // "once": one paste of each, as a profiler wants it.
     if (argc > 1 && qstrcmp(argv[1], "once") == 0)
         Pastes = 1;
-    const QString range = QStringLiteral("Модули координат не должны быть больше 8.");
-    const QString number = QStringLiteral("Координаты должны быть числами.");
+    const QString range = QString::fromUtf8(testing::RangeText.data(),
+                                            qsizetype(testing::RangeText.size()));
+    const QString number = QString::fromUtf8(testing::NumberText.data(),
+                                             qsizetype(testing::NumberText.size()));
     const std::vector<Paste> pastes = {
         {"40,000: zeros and a 9", QString(39999, u'0') + u'9', range},
         {"1 MB: zeros and a 9", QString(1 << 20, u'0') + u'9', range},
@@ -68,17 +71,17 @@ int main(int argc, char *argv[])
         bool right = true;
         for (int i = 0; i < Pastes && right; ++i) {
             Desk desk;
-            QTest::mouseClick(desk.Command2, Qt::LeftButton);
-            desk.t2->setText(QStringLiteral("1"));
+            QTest::mouseClick(desk.controls.Command2, Qt::LeftButton);
+            desk.controls.t2->setText(QStringLiteral("1"));
             QGuiApplication::clipboard()->setText(paste.text);
-            desk.t1->setFocus();
+            desk.controls.t1->setFocus();
             settle();
 
             auto begin = Clock::now();
-            QTest::keyClick(desk.t1, Qt::Key_V, Qt::ControlModifier);
-            desk.t1->repaint();
+            QTest::keyClick(desk.controls.t1, Qt::Key_V, Qt::ControlModifier);
+            desk.controls.t1->repaint();
             pasteTimes.push_back(millisecondsSince(begin));
-            right = desk.t1->text().size() == paste.text.size();
+            right = desk.controls.t1->text().size() == paste.text.size();
 
             QString shown;
             QTimer closer;
@@ -91,7 +94,7 @@ int main(int argc, char *argv[])
             });
             closer.start();
             begin = Clock::now();
-            QTest::mouseClick(desk.Command3, Qt::LeftButton);
+            QTest::mouseClick(desk.controls.Command3, Qt::LeftButton);
             acceptTimes.push_back(millisecondsSince(begin));
             right = right && shown == paste.message;
         }

@@ -111,16 +111,16 @@ enum class Target { p1, p2, Window };
 
 QWidget *widgetOf(Target target)
 {
-    Form1 &form = finishedDesk().form;
+    Desk &desk = finishedDesk();
     switch (target) {
     case Target::p1:
-        return form.findChild<QWidget *>(QStringLiteral("p1"));
+        return desk.controls.p1;
     case Target::p2:
-        return form.findChild<QWidget *>(QStringLiteral("p2"));
+        return desk.controls.p2;
     case Target::Window:
         break;
     }
-    return &form;
+    return &desk.form;
 }
 
 // The paint itself, into an image: the cost of a repaint without the screen.

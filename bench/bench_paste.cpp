@@ -19,10 +19,6 @@ namespace {
 constexpr std::size_t Megabyte = 1 << 20;
 constexpr int Presses = 15;
 
-const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
-const std::string RangeMessage
-    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
-
 struct Paste
 {
     const char *what;

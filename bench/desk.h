@@ -5,10 +5,9 @@
 // exercise's steps in their order, a pupil who answers every vertex exactly,
 // and a count of what each step makes the toolkit paint.
 
-#include "answerbox.h"
-#include "facebutton.h"
 #include "form1.h"
 #include "script.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QHash>
@@ -92,6 +91,9 @@ class Desk
 public:
     Desk()
     {
+        const QStringList missing = controls.findIn(form);
+        if (!missing.isEmpty())
+            qFatal("the window lacks %s", qPrintable(missing.join(u' ')));
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("the window was not exposed");
@@ -99,11 +101,7 @@ public:
     }
 
     Form1 form;
-    AnswerBox *const t1 = form.findChild<AnswerBox *>(QStringLiteral("t1"));
-    AnswerBox *const t2 = form.findChild<AnswerBox *>(QStringLiteral("t2"));
-    FaceButton *const Command2 = form.findChild<FaceButton *>(QStringLiteral("Command2"));
-    FaceButton *const Command3 = form.findChild<FaceButton *>(QStringLiteral("Command3"));
-    FaceButton *const Command5 = form.findChild<FaceButton *>(QStringLiteral("Command5"));
+    testing::WindowControls controls;
 
     // What the pupil does before the step: type the vertex's coordinates
     // (into the boxes directly; typing is not what is measured).
@@ -111,8 +109,8 @@ public:
     {
         if (step.kind == StepKind::Accept) {
             const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-            t1->setText(number(p.x));
-            t2->setText(number(p.y));
+            controls.t1->setText(number(p.x));
+            controls.t2->setText(number(p.y));
             settle();
         }
     }
@@ -145,7 +143,8 @@ public:
         if (step.kind != StepKind::Accept)
             return;
         const GridPoint p = HousePoints[static_cast<std::size_t>(step.vertex - 1)];
-        for (auto [box, text] : {std::pair{t1, number(p.x)}, std::pair{t2, number(p.y)}}) {
+        for (auto [box, text] :
+             {std::pair{controls.t1, number(p.x)}, std::pair{controls.t2, number(p.y)}}) {
             QTest::mouseClick(box, Qt::LeftButton);
             settle();
             QTest::keyClicks(box, text);
@@ -158,14 +157,14 @@ private:
     {
         switch (step.kind) {
         case StepKind::Start:
-            return Command2;
+            return controls.Command2;
         case StepKind::Accept:
-            return Command3;
+            return controls.Command3;
         case StepKind::Next:
         case StepKind::NextCompletes:
             break;
         }
-        return Command5;
+        return controls.Command5;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,13 @@ inline std::string msgBoxCall(std::string_view prompt, int buttons, std::string_
     return "messageBox(\"" + std::string(prompt) + "\"," + std::to_string(buttons) + ",\""
            + std::string(title) + "\")";
 }
+
+// The two messages of the exercise, as the pupil reads them, and as the log
+// writes their boxes (an information icon and OK, under the program's name).
+inline constexpr std::string_view RangeText = "Модули координат не должны быть больше 8.";
+inline constexpr std::string_view NumberText = "Координаты должны быть числами.";
+inline const std::string RangeMessage = msgBoxCall(RangeText, 64, "Сетковид");
+inline const std::string NumberMessage = msgBoxCall(NumberText, 64, "Сетковид");
 
 class FakeRuntime final : public RuntimePort
 {

@@ -6,6 +6,7 @@
 
 #include "bakedimages.h"
 #include "layout.h"
+#include "offscreen.h"
 #include "qtconvert.h"
 
 #include <QResource>
@@ -32,6 +33,9 @@ const QString BackdropSource = QStringLiteral(":/images/backdrop.svg");
 class tst_BakedImages : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { setkovid::testing::offscreenWithoutADisplay(); }
 
 private slots:
     void backdropIsBakedAtEveryListedDensity_data();

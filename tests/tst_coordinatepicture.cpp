@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "coordinatepicture.h"
 #include "gridbackdrop.h"
+#include "offscreen.h"
 #include "pixelpainting.h"
+#include "pixels.h"
 #include "script.h"
 
 #include <QtTest>
@@ -12,6 +14,7 @@
 #include <utility>
 
 using namespace setkovid;
+using namespace setkovid::testing;
 
 namespace {
 
@@ -43,26 +46,6 @@ QRgb at(const QImage &image, int column, int row)
     return image.pixel(column, row);
 }
 
-using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet pixelsOf(const QImage &image, QRgb colour)
-{
-    PixelSet found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (at(image, x, y) == colour)
-                found.emplace(x, y);
-    return found;
-}
-
-QRect boundsOf(const PixelSet &pixels)
-{
-    QRect bounds;
-    for (const auto &[x, y] : pixels)
-        bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 // Pixels written as rows of text, '#' for the colour, around a centre pixel.
 PixelSet maskAround(QPoint centre, const QStringList &rows)
 {
@@ -88,6 +71,9 @@ Q_DECLARE_METATYPE(LineShape)
 class TestCoordinatePicture : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { setkovid::testing::offscreenWithoutADisplay(); }
 
 private slots:
     void mappingRoundsToNearestPixelHalvesUp_data();

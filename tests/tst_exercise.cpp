@@ -19,9 +19,6 @@ namespace {
 const std::string Red = "rgb(255,0,0)";
 const std::string Green = "rgb(40,140,40)";
 const std::string Blue = "rgb(0,0,255)";
-const std::string RangeMessage
-    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
-const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
 
 enum class Press { Start, Accept, Next, Exit };
 

@@ -49,9 +49,6 @@ constexpr Edge Edges[] = {{3, true, 1, 2},
                           {12, false, 10, 11},
                           {12, false, 9, 11}};
 
-const std::string NumberMessage = "messageBox(\"Координаты должны быть числами.\",64,\"Сетковид\")";
-const std::string RangeMessage
-    = "messageBox(\"Модули координат не должны быть больше 8.\",64,\"Сетковид\")";
 const std::string Caption = "Form1.Print(\"Рисунок получен\")";
 
 // A box's text together with what it means; the typist knows by construction.

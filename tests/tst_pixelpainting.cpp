@@ -7,6 +7,7 @@
 // its own, in whole numbers, so that no rounding can hide a wrong pixel.
 
 #include "gridbackdrop.h"
+#include "offscreen.h"
 #include "pixelpainting.h"
 
 #include <QtTest>
@@ -167,6 +168,9 @@ Q_DECLARE_METATYPE(std::optional<QRgb>)
 class TestPixelPainting : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { setkovid::testing::offscreenWithoutADisplay(); }
 
 private slots:
     void slantedSegmentColoursThePixelsItHalfCovers_data();

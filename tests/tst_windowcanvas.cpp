@@ -7,6 +7,7 @@
 
 #include "fonts.h"
 #include "layout.h"
+#include "offscreen.h"
 #include "windowcanvas.h"
 
 #include <QDir>
@@ -76,6 +77,10 @@ QRegion aroundControls(QSize size)
 class tst_WindowCanvas : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { setkovid::testing::offscreenWithoutADisplay(); }
+
 private slots:
     void paintsOnItsOwnThread();
     void showsBackdropAndCaptionExactly_data();

@@ -15,6 +15,8 @@ pass() { echo "ok: $*"; }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# lintian keeps its storage (mldbm-elf-*) in the temporary folder: the test's own.
+export TMPDIR=$WORK
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK" >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log"; fail "cpack"; }

@@ -15,7 +15,7 @@ WINDOW_PICTURE=$2
 SCENARIO=$3
 shift 3
 source "$(dirname "$0")/xsession.sh"
-own_session_bus "$APP" "$WINDOW_PICTURE" "$SCENARIO" "$@"
+own_session_bus
 
 # geometry: "WIDTHxHEIGHT+X+Y" of the client area now.
 geometry() {

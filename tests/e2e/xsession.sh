@@ -4,6 +4,7 @@
 # needs APP (the program to run). QT_SCALE_FACTOR, when set, is the screen
 # density the program runs at.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/hermetic.sh"
 
 now_ms() { date +%s%3N; }
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
@@ -15,26 +16,50 @@ wait_until() {
     done
 }
 
-# own_session_bus "$@": runs the calling test again under a session bus of its
-# own (the desktops' window managers need one), ended with the test.
-own_session_bus() {
-    if [ -z "${SETKOVID_OWN_BUS:-}" ]; then
-        rm -rf "$E2E_DIR"; unset XDG_RUNTIME_DIR
-        SETKOVID_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-    fi
-}
-
 E2E_DIR=$(mktemp -d)
-XVFB_PID= WM_PID= APP_PID=
+# The test's own home, XDG folders (the runtime folder too, so that parallel
+# tests share nothing) and temporary folder.
+own_folders "$E2E_DIR"
+XVFB_PID= WM_PID= APP_PID= SESSION_BUS_PID=
+HELPER_PIDS=() # what a test starts besides these
 cleanup() {
-    for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
-    for pid in $APP_PID $WM_PID $XVFB_PID; do wait "$pid" 2>/dev/null || true; done
+    local pid
+    for pid in $APP_PID $WM_PID "${HELPER_PIDS[@]}" $SESSION_BUS_PID $XVFB_PID; do
+        # shellcheck disable=SC2046 # one PID a word
+        end_process $(descendants "$pid") "$pid"
+    done
     rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
-# The sessions' own runtime folder, so that parallel tests share nothing.
-export XDG_RUNTIME_DIR=$E2E_DIR/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# own_session_bus: a session bus of the test's own, as the desktops' window
+# managers need one. It runs from a configuration of its own, so that no user's
+# bus settings apply; it and the services it starts on demand (KWin's
+# kglobalaccel5, Xfce's xfconfd, dconf) end with the test, and none of them
+# holds the test's output open.
+own_session_bus() {
+    cat >"$E2E_DIR/session-bus.conf" <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+    dbus-daemon --config-file="$E2E_DIR/session-bus.conf" --fork --print-pid=3 --print-address=4 \
+        3>"$E2E_DIR/bus.pid" 4>"$E2E_DIR/bus.address" </dev/null >/dev/null 2>"$E2E_DIR/bus.log" \
+        || fail "no session bus: $(cat "$E2E_DIR/bus.log")"
+    SESSION_BUS_PID=$(head -n1 "$E2E_DIR/bus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
 
 SCALE=${QT_SCALE_FACTOR:-1}
 # dev N: N window pixels in device pixels at the density, halves up as Qt
@@ -60,7 +85,7 @@ start_x() {
     setxkbmap -layout us,ru
     # Services the window manager starts through its session bus draw on
     # this display too.
-    if [ -n "${SETKOVID_OWN_BUS:-}" ]; then
+    if [ -n "$SESSION_BUS_PID" ]; then
         dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR LANG
     fi
     case "$1" in
@@ -115,12 +140,6 @@ click() { xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click 1
 park_pointer() { xdotool mousemove --sync 1000 750; }
 typed() { xdotool type --delay 120 -- "$1"; }
 key() { xdotool key --delay 40 "$@"; }
-
-# An ended child stays a zombie until it is waited for: that counts as ended.
-process_ended() {
-    local state; state=$(ps -o stat= -p "$1" 2>/dev/null || true)
-    [ -z "$state" ] || [[ $state == Z* ]]
-}
 
 # wait_app_end: waits for the program to end; its status is then in APP_STATUS
 # ("running" if it did not end).
