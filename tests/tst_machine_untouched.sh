@@ -78,7 +78,6 @@ status=0
     work=$1 build=$2 part=$3 mark=$4
     mount -t tmpfs -o mode=1777 setkovid-tmp /tmp
     mkdir -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
-    ip link set lo up
     listing() { find /tmp -printf "%P %y %m %s\n" | LC_ALL=C sort; }
     listing >"$work/tmp.before"
     status=0

@@ -82,7 +82,7 @@ fixed_window() {
     sleep 0.3
     import -window "$WID" "$E2E_DIR/shown.png"
     local differ
-    differ=$(/usr/bin/compare -metric AE "$E2E_DIR/expected.png" "$E2E_DIR/shown.png" null: 2>&1 || true)
+    differ=$(differing_pixels "$E2E_DIR/expected.png" "$E2E_DIR/shown.png")
     [ "$differ" = 0 ] || fail "the client area differs from the offscreen picture in $differ pixels"
     pass "the client area is the offscreen picture, pixel for pixel"
 }
@@ -90,7 +90,7 @@ fixed_window() {
 # The range message, in window pixels of the client area at AREA_X, AREA_Y
 # (X11: click_at is the X display's; Wayland: weston's output).
 ask_out_of_range() { # ask_out_of_range CLICK_COMMAND
-    "$1" 128 20; "$1" 448 366; xdotool type 9; "$1" 544 366; xdotool type 1; "$1" 484 396
+    "$1" "${START[@]}"; "$1" "${T1[@]}"; xdotool type 9; "$1" "${T2[@]}"; xdotool type 1; "$1" "${ACCEPT[@]}"
 }
 click_x11() { click "$(dev "$1")" "$(dev "$2")"; }
 # frame_centre WINDOW: the centre of the window with its frame, "X Y".
@@ -110,10 +110,9 @@ message_box_over_the_window() {
     ask_out_of_range click_x11
     # The program's own windows only: a window manager that draws its frames
     # in a client of its own (mutter) gives each frame the window's title too.
-    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | wc -l) -ge 2 ]" \
-        || fail "no range message"
+    wait_until 5 message_is_open || fail "no range message"
     local box
-    box=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' | grep -v "^$WID$" | head -n1)
+    box=$(program_windows | grep -v "^$WID$" | head -n1)
     holds "# $(printf '0x%x' "$WID")$" xprop -id "$box" WM_TRANSIENT_FOR \
         || fail "the message is not the window's child: $(xprop -id "$box" WM_TRANSIENT_FOR)"
     if holds _NET_WM_STATE_MODAL xprop -root _NET_SUPPORTED; then
@@ -152,14 +151,14 @@ wayland_message_box() {
 click_weston() { weston_point $((AREA_X + $1)) $((AREA_Y + $2)); xdotool click 1; sleep 0.1; }
 
 # A Wayland session as the desktop starts the program: no QT_QPA_PLATFORM.
+window_on_xwayland() { DISPLAY=$XWAYLAND_DISPLAY window_shown; }
 wayland_session() {
     start_weston xwayland
     unset QT_QPA_PLATFORM
     if [ "$1" = with_x_server ]; then
         DISPLAY=$XWAYLAND_DISPLAY WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME "$APP" >"$E2E_DIR/app.log" 2>&1 &
         APP_PID=$!
-        wait_until 15 sh -c "DISPLAY=$XWAYLAND_DISPLAY xdotool search --all --onlyvisible \
-                --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
+        wait_until 15 window_on_xwayland \
             || fail "no X11 window through XWayland: $(tail -n 3 "$E2E_DIR/app.log")"
         wayland_client_area >/dev/null && fail "a native Wayland window next to the X11 one"
         pass "with an X server the window opens through XWayland"
@@ -230,7 +229,7 @@ wayland_shows_expected() {
     sleep 0.2
     weston_screenshot "$E2E_DIR/output.png" || { SHOWN="no screenshot"; return 1; }
     /usr/bin/convert "$E2E_DIR/output.png" -crop "$area" +repage "$E2E_DIR/shown.png"
-    SHOWN=$(/usr/bin/compare -metric AE "$E2E_DIR/expected.png" "$E2E_DIR/shown.png" null: 2>&1 || true)
+    SHOWN=$(differing_pixels "$E2E_DIR/expected.png" "$E2E_DIR/shown.png")
     [ "$SHOWN" = 0 ] || { SHOWN="$SHOWN pixels unlike the offscreen picture"; return 1; }
 }
 expect_wayland_picture() { # WHEN

@@ -9,7 +9,6 @@ APP=$(readlink -f "$1")
 SCENARIO=$2
 source "$(dirname "$0")/xsession.sh"
 
-EXIT=(212 452)
 NO_DISPLAY_LINE='Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).'
 
 # An X display number no server answers on.
@@ -49,9 +48,8 @@ no_display_shows_one_line_and_ends_with_1() {
 # runs_and_exits LABEL: once the window is painted, «Выход» ends it with 0.
 runs_and_exits() {
     local started; started=$(now_ms)
-    wait_until 15 sh -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
-        || fail "$1: the window did not appear"
-    wait_until 10 pixel_is 370 200 C3FFFF || fail "$1: the window was not painted"
+    wait_until 15 window_shown || fail "$1: the window did not appear"
+    wait_until 10 pixel_is "${FIELD[@]}" "$FIELD_COLOUR" || fail "$1: the window was not painted"
     # From elsewhere: a move to where the pointer already is never ends.
     park_pointer
     click "${EXIT[@]}"
@@ -101,8 +99,7 @@ memory_limits_work_or_end_with_a_message() {
         local end=$(($(now_ms) + 30000)) outcome=hang
         while [ "$(now_ms)" -lt "$end" ]; do
             if process_ended "$APP_PID"; then outcome=ended; break; fi
-            if xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' >/dev/null 2>&1 \
-                && pixel_is 370 200 C3FFFF; then outcome=painted; break; fi
+            if window_shown && pixel_is "${FIELD[@]}" "$FIELD_COLOUR"; then outcome=painted; break; fi
             sleep 0.05
         done
         case $outcome in

@@ -7,18 +7,20 @@ APP=$1
 SCENARIO=$2
 source "$(dirname "$0")/xsession.sh"
 
-# Client pixels of the controls and of points on the pictures.
-START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
+# Client pixels of points on the pictures and the caption (the controls'
+# are xsession.sh's).
 MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175) DOT_7=(653 175)
-RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0
+CAPTION=(533 4) WALLS=($((386 + 18)) $((50 + 125 - 2))) # the walls' top-left corner on p2
+RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0 HOUSE_BLUE=0000FF
+# The house's vertices, as a pupil who gets every one right types them.
+VERTICES=(-7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3)
 
 answer() { # answer X Y: types into both boxes, replacing what was there
     click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
     click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
 }
-windows_named() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null | wc -l; }
-message_is_open() { [ "$(windows_named)" -ge 2 ]; }
-message_is_closed() { [ "$(windows_named)" -eq 1 ]; }
+# grab_pictures FILE: both pictures as the screen shows them.
+grab_pictures() { import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$1"; }
 
 window_as_the_desktop_sees_it() {
     start_x openbox
@@ -53,21 +55,19 @@ message_blocks_and_leaves_the_pictures() {
     click "${ACCEPT[@]}"
     wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "Accept drew no dot"
     park_pointer
-    import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$E2E_DIR/before.png"
+    grab_pictures "$E2E_DIR/before.png"
 
     answer 9 1
     click "${ACCEPT[@]}"
-    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -ge 2 ]" \
-        || fail "no range message"
+    wait_until 5 message_is_open || fail "no range message"
     # While the box is open a click on Next reaches nothing.
     click "${NEXT[@]}"
     key Return
-    wait_until 5 sh -c "[ \$(xdotool search --all --onlyvisible --name '^Сетковид\$' | wc -l) -eq 1 ]" \
-        || fail "the message did not close with Return"
+    wait_until 5 message_is_closed || fail "the message did not close with Return"
     park_pointer
     sleep 0.2
-    import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$E2E_DIR/after.png"
-    local differ; differ=$(/usr/bin/compare -metric AE "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1 || true)
+    grab_pictures "$E2E_DIR/after.png"
+    local differ; differ=$(differing_pixels "$E2E_DIR/before.png" "$E2E_DIR/after.png")
     [ "$differ" = 0 ] || fail "the pictures differ after the message in $differ pixels"
     expect_pixel "${MARK_1[@]}" $RED "the mark stays on vertex 1 (Next was blocked)"
     pass "range message: modal, closes with Return, pictures intact"
@@ -107,7 +107,7 @@ keyboard_alone_does_the_whole_exercise() {
     park_pointer
     key space Tab                           # Начало, then to Дальше
     local x y
-    for pair in -7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3; do
+    for pair in "${VERTICES[@]}"; do
         x=${pair%,*} y=${pair#*,}
         key Tab Tab Tab                     # Выход, Принять ответ, t1
         typed "$x"
@@ -116,53 +116,43 @@ keyboard_alone_does_the_whole_exercise() {
         key shift+Tab shift+Tab space       # Принять ответ
         key shift+Tab shift+Tab space       # Выход, Дальше
     done
-    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "no caption after the keyboard-only exercise"
-    expect_pixel $((386 + 18)) $((50 + 125 - 2)) 0000FF "the walls on the answer grid"
+    wait_until 5 pixel_is "${CAPTION[@]}" $DARK_BLUE || fail "no caption after the keyboard-only exercise"
+    expect_pixel "${WALLS[@]}" $HOUSE_BLUE "the walls on the answer grid"
     pass "the whole exercise by keyboard alone"
 }
 
+caption_covered() { ! pixel_is "${CAPTION[@]}" $DARK_BLUE; }
 whole_exercise_and_the_caption() {
     start_x openbox
     start_app
     click "${START[@]}"
     local x y
-    for pair in -7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3; do
+    for pair in "${VERTICES[@]}"; do
         x=${pair%,*} y=${pair#*,}
         answer "$x" "$y"
         click "${ACCEPT[@]}"
         click "${NEXT[@]}"
     done
-    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "no caption at (533, 4)"
-    expect_pixel "${MARK_1[@]}" 0000FF "the last mark is gone, the house's corner shows"
-    # The walls' top-left corner on the answer grid, drawn from the answers.
-    expect_pixel $((386 + 18)) $((50 + 125 - 2)) 0000FF "the walls on the answer grid"
+    wait_until 5 pixel_is "${CAPTION[@]}" $DARK_BLUE || fail "no caption at (533, 4)"
+    expect_pixel "${MARK_1[@]}" $HOUSE_BLUE "the last mark is gone, the house's corner shows"
+    # The walls on the answer grid, drawn from the answers.
+    expect_pixel "${WALLS[@]}" $HOUSE_BLUE "the walls on the answer grid"
     import -window "$WID" "$E2E_DIR/done.png"
     # Cover the caption with another window and uncover it.
     xmessage -geometry 300x80+$((ORIGIN_X + 480))+$((ORIGIN_Y - 20)) cover >/dev/null 2>&1 &
     local cover=$!
-    wait_until 5 sh -c "! [ \"\$(import -window root -crop 1x1+$((ORIGIN_X + 533))+$((ORIGIN_Y + 4)) -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}')\" = '#0000C0' ]" \
-        || fail "the cover window did not cover the caption"
-    kill "$cover"; wait "$cover" 2>/dev/null || true
-    wait_until 5 pixel_is 533 4 $DARK_BLUE || fail "the caption did not come back"
+    wait_until 5 caption_covered || fail "the cover window did not cover the caption"
+    end_process "$cover"
+    wait_until 5 pixel_is "${CAPTION[@]}" $DARK_BLUE || fail "the caption did not come back"
     park_pointer
     sleep 0.2
     import -window "$WID" "$E2E_DIR/again.png"
     /usr/bin/convert "$E2E_DIR/done.png" -crop 706x45+0+0 +repage "$E2E_DIR/done-band.png"
     /usr/bin/convert "$E2E_DIR/again.png" -crop 706x45+0+0 +repage "$E2E_DIR/again-band.png"
-    local differ; differ=$(/usr/bin/compare -metric AE "$E2E_DIR/done-band.png" "$E2E_DIR/again-band.png" null: 2>&1 || true)
+    local differ; differ=$(differing_pixels "$E2E_DIR/done-band.png" "$E2E_DIR/again-band.png")
     [ "$differ" = 0 ] || fail "the caption band differs in $differ pixels after uncovering"
     if [ -n "${SCREENSHOT:-}" ]; then cp "$E2E_DIR/again.png" "$SCREENSHOT"; fi
     pass "whole exercise by clicks and typing; caption retained"
-}
-
-# stop_app: ends the program if it still runs (a row that pressed Выход
-# has ended it already).
-stop_app() {
-    if [ -n "$APP_PID" ]; then
-        kill "$APP_PID" 2>/dev/null || true
-        wait "$APP_PID" 2>/dev/null || true
-        APP_PID=
-    fi
 }
 
 # Start by Space, (−7, 1) typed by the keyboard; the focus is left in t2.
@@ -259,7 +249,7 @@ a_click_on_a_grid_keeps_the_keys() {
     typed 1
     click "${ACCEPT[@]}"
     wait_until 5 pixel_is "${DOT_1[@]}" $GREEN || fail "the answer typed around the clicks was not (−7, 1)"
-    [ "$(windows_named)" -eq 1 ] || fail "a message opened: a key went to a picture"
+    message_is_closed || fail "a message opened: a key went to a picture"
     pass "a click on a grid takes no key from the box"
 }
 

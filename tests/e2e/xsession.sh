@@ -100,19 +100,37 @@ start_x() {
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
 }
 
+# Where the controls are in the client area, in window pixels: a point that
+# a click on each reaches; and a point of the pale cyan field between the
+# pictures, painted once the window is.
+START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
+FIELD=(370 200) FIELD_COLOUR=C3FFFF
+
+# program_windows: the program's visible windows, its messages too.
+program_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' 2>/dev/null; }
+window_shown() { [ -n "$(program_windows)" ]; }
+message_is_open() { [ "$(program_windows | wc -l)" -ge 2 ]; }
+message_is_closed() { [ "$(program_windows | wc -l)" -eq 1 ]; }
+
 # start_app: runs the program and sets WID to its window once it is painted,
 # and ORIGIN_X, ORIGIN_Y to its client area's place on the screen.
 start_app() {
     "$APP" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
-    wait_until 15 sh -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
-        || fail "the window did not appear"
-    WID=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' | head -n1)
-    # Mapped is not painted, nor always in its place yet: wait for the pale
-    # cyan field between the pictures.
+    wait_until 15 window_shown || fail "the window did not appear"
+    WID=$(program_windows | head -n1)
+    # Mapped is not painted, nor always in its place yet: wait for the field.
     wait_until 10 painted || fail "the window was not painted"
 }
-painted() { client_origin && pixel_is "$(dev 370)" "$(dev 200)" C3FFFF; }
+painted() { client_origin && pixel_is "$(dev "${FIELD[0]}")" "$(dev "${FIELD[1]}")" "$FIELD_COLOUR"; }
+
+# stop_app: ends the program if it still runs.
+stop_app() {
+    if [ -n "$APP_PID" ]; then
+        end_process "$APP_PID"
+        APP_PID=
+    fi
+}
 
 # client_origin: ORIGIN_X, ORIGIN_Y from the window's place now.
 client_origin() {
@@ -140,6 +158,9 @@ click() { xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click 1
 park_pointer() { xdotool mousemove --sync 1000 750; }
 typed() { xdotool type --delay 120 -- "$1"; }
 key() { xdotool key --delay 40 "$@"; }
+
+# differing_pixels IMAGE IMAGE: how many pixels of the two differ.
+differing_pixels() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 # wait_app_end: waits for the program to end; its status is then in APP_STATUS
 # ("running" if it did not end).
