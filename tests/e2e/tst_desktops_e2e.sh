@@ -158,14 +158,14 @@ wayland_session() {
     if [ "$1" = with_x_server ]; then
         DISPLAY=$XWAYLAND_DISPLAY WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME "$APP" >"$E2E_DIR/app.log" 2>&1 &
         APP_PID=$!
-        wait_until 15 window_on_xwayland \
+        wait_for "$APP_PID" 15 window_on_xwayland \
             || fail "no X11 window through XWayland: $(tail -n 3 "$E2E_DIR/app.log")"
         wayland_client_area >/dev/null && fail "a native Wayland window next to the X11 one"
         pass "with an X server the window opens through XWayland"
     else
         (unset DISPLAY; WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
         APP_PID=$!
-        wait_until 15 wayland_client_area || fail "no Wayland window: $(tail -n 3 "$E2E_DIR/app.log")"
+        wait_for "$APP_PID" 15 wayland_client_area || fail "no Wayland window: $(tail -n 3 "$E2E_DIR/app.log")"
         pass "without an X server the window opens under Wayland: $(wayland_client_area)"
     fi
 }

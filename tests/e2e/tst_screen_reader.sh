@@ -12,7 +12,8 @@ own_session_bus
 start_x jwm
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_DIR/accessibility-bus.log" 2>&1 &
 HELPER_PIDS+=($!)
-wait_until 10 sh -c 'xprop -root AT_SPI_BUS | grep -q unix' || fail "no accessibility bus"
+wait_for "${HELPER_PIDS[0]}" 10 sh -c 'xprop -root AT_SPI_BUS | grep -q unix' \
+    || fail "no accessibility bus: $(log_tail "$E2E_DIR/accessibility-bus.log")"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 # Debian's own Python, which has the bus's bindings.

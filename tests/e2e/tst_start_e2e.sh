@@ -48,8 +48,8 @@ no_display_shows_one_line_and_ends_with_1() {
 # runs_and_exits LABEL: once the window is painted, «Выход» ends it with 0.
 runs_and_exits() {
     local started; started=$(now_ms)
-    wait_until 15 window_shown || fail "$1: the window did not appear"
-    wait_until 10 pixel_is "${FIELD[@]}" "$FIELD_COLOUR" || fail "$1: the window was not painted"
+    wait_for "$APP_PID" 15 window_shown || fail "$1: the window did not appear"
+    wait_for "$APP_PID" 10 pixel_is "${FIELD[@]}" "$FIELD_COLOUR" || fail "$1: the window was not painted"
     # From elsewhere: a move to where the pointer already is never ends.
     park_pointer
     click "${EXIT[@]}"

@@ -32,6 +32,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for PID SECONDS COMMAND...: as wait_until, but fails at once when the
+# process PID ends first: what it was to do will not come, and the test says
+# so now, not at its time-out.
+wait_for() {
+    local pid=$1 seconds=$2
+    shift 2
+    wait_until "$seconds" done_or_ended "$pid" "$@" && ! process_ended "$pid"
+}
+done_or_ended() { process_ended "$1" || "${@:2}"; }
+# log_tail FILE: the last lines of a log, for a failure's reason.
+log_tail() { tail -n 5 "$1" 2>/dev/null | tr '\n' ' '; }
+
 # own_session_bus: a session bus of the test's own, as the desktops' window
 # managers need one. It runs from a configuration of its own, so that no user's
 # bus settings apply; it and the services it starts on demand (KWin's
@@ -79,7 +91,7 @@ pass() { echo "ok: $*"; }
 start_x() {
     Xvfb -displayfd 9 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 9>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
-    wait_until 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
+    wait_for "$XVFB_PID" 10 test -s "$E2E_DIR/display" || fail "Xvfb did not start: $(log_tail "$E2E_DIR/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_DIR/display")" LANG=C.UTF-8
     unset QT_QPA_PLATFORM
     setxkbmap -layout us,ru
@@ -97,7 +109,8 @@ start_x() {
         none) return 0 ;;
         *) fail "unknown window manager $1" ;;
     esac
-    wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
+    wait_for "$WM_PID" 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || fail "no window manager $1: $(log_tail "$E2E_DIR/wm.log")"
 }
 
 # Where the controls are in the client area, in window pixels: a point that
@@ -117,10 +130,10 @@ message_is_closed() { [ "$(program_windows | wc -l)" -eq 1 ]; }
 start_app() {
     "$APP" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
-    wait_until 15 window_shown || fail "the window did not appear"
+    wait_for "$APP_PID" 15 window_shown || fail "the window did not appear: $(log_tail "$E2E_DIR/app.log")"
     WID=$(program_windows | head -n1)
     # Mapped is not painted, nor always in its place yet: wait for the field.
-    wait_until 10 painted || fail "the window was not painted"
+    wait_for "$APP_PID" 10 painted || fail "the window was not painted: $(log_tail "$E2E_DIR/app.log")"
 }
 painted() { client_origin && pixel_is "$(dev "${FIELD[0]}")" "$(dev "${FIELD[1]}")" "$FIELD_COLOUR"; }
 
@@ -187,7 +200,8 @@ start_weston() {
         --socket="$WAYLAND_SOCKET_NAME" --debug --config="$E2E_DIR/weston.ini" \
         >"$E2E_DIR/weston.log" 2>&1 &
     WM_PID=$!
-    wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start"
+    wait_for "$WM_PID" 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" \
+        || fail "weston did not start: $(log_tail "$E2E_DIR/weston.log")"
     wait_until 10 sh -c 'xwininfo -root -children | grep -q "Weston Compositor"' || fail "no weston window"
     local info; info=$(xwininfo -id "$(xwininfo -root -children | awk '/Weston Compositor/ { print $1; exit }')")
     WESTON_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
@@ -203,7 +217,7 @@ start_weston() {
 start_wayland_app() {
     WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME QT_QPA_PLATFORM=wayland "$APP" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
-    wait_until 15 wayland_client_area || fail "no window in weston's scene"
+    wait_for "$APP_PID" 15 wayland_client_area || fail "no window in weston's scene: $(log_tail "$E2E_DIR/app.log")"
 }
 
 # wayland_client_area: prints the program's client area in weston as
