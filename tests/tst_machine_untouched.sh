@@ -9,7 +9,6 @@
 # Usage: tst_machine_untouched.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(readlink -f "$1")
-SOURCE=$(dirname "$(readlink -f "$0")")
 # The tests this one runs: each window manager and compositor of the suite,
 # the accessibility bus, the starts without a runtime folder, lintian and the
 # install, a window test off screen and a unit test.
