@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window draws, headless: the backdrop around the controls,
 // the house a whole exercise rebuilds, and the caption it earns.
+
 #include "form1test.h"
 #include "pixels.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QPainter>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace setkovid;
 using namespace setkovid::testing;

@@ -2,6 +2,7 @@
 // The main window driven from the keyboard and read by a screen reader,
 // headless: the tab order, the keys that press a button and those that press
 // nothing, the focus on the pictures, and the way out.
+
 #include "form1test.h"
 
 #include <QAccessible>

@@ -2,9 +2,9 @@
 // The main window as the desktop and a pupil first see it, headless: its
 // controls where the window description puts them, in their faces and
 // colours, at its one size, and at the screen's density.
+
 #include "form1test.h"
 
-#include <memory>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <QWindow>
 #include <QtTest>
+
+#include <memory>
 
 using namespace setkovid;
 using namespace setkovid::testing;

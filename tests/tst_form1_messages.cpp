@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's messages, headless: what a wrong answer or a paste far
 // too long makes the window say, and that it changes nothing.
+
 #include "form1test.h"
 
-#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 using namespace setkovid;
 using namespace setkovid::testing;
