@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests leave the machine as they found it: a part of the suite that starts
-# every kind of desktop service the suite knows (KWin, xfwm4, openbox, an
-# accessibility bus, lintian) runs with a HOME that holds a user's own
-# settings, and afterwards that HOME is the same byte for byte, the system's
-# temporary folder holds what it held, and no process the tests started still
-# runs.
+# every kind of desktop program the suite knows (KWin, xfwm4, mutter, openbox,
+# jwm, weston, an accessibility bus, lintian) runs with a HOME that holds a
+# user's own settings, and afterwards that HOME is the same byte for byte, the
+# system's temporary folder holds what it held, and no process the tests
+# started still runs.
 # Usage: tst_machine_untouched.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(readlink -f "$1")
@@ -127,6 +127,16 @@ if [ -n "$left" ]; then
 else
     pass "no process of the tests outlives them"
 fi
-[ "$status" = 0 ] || { cat "$WORK/ctest.log"; fail "the tests themselves failed (ctest status $status)"; }
-pass "the $ran tests passed"
+# A test that failed for a fault of its own says so in its own entry of the
+# suite; here only what it left behind, or a verdict it never gave, counts.
+if grep -q -e 'FAIL: the test left these processes running' -e 'FAIL: no verdict after' "$WORK/ctest.log"; then
+    echo "FAIL: tests left processes running or gave no verdict:"
+    grep -B1 -A6 -e 'FAIL: the test left these processes running' -e 'FAIL: no verdict after' "$WORK/ctest.log"
+    verdict=1
+elif [ "$status" = 0 ]; then
+    pass "the $ran tests passed"
+else
+    echo "not counted here: $(grep -A20 'The following tests FAILED' "$WORK/ctest.log" | grep -c ' - ') of the" \
+         "$ran tests failed on their own; their own entries in the suite say why"
+fi
 exit "$verdict"
