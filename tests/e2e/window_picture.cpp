@@ -5,9 +5,9 @@
 
 #include "application.h"
 #include "form1.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTranslator>
 
 #include <cstring>
@@ -22,8 +22,11 @@ int main(int argc, char *argv[])
         return 2;
     setkovid::Form1 window;
     window.show();
+    setkovid::testing::WindowControls controls;
+    if (!controls.findIn(window).isEmpty())
+        return 2;
     if (argc > 2 && std::strcmp(argv[2], "start") == 0)
-        window.findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        controls.Command2->click();
     QCoreApplication::processEvents();
     return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
