@@ -7,6 +7,7 @@
 
 SETKOVID_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
+# JOBS, when set, is how many jobs a build or a test run takes at once.
 SETKOVID_JOBS=${JOBS:-$(nproc)}
 
 # Debian packages for the program and its tests; the fonts stand in for the
