@@ -12,8 +12,8 @@ namespace setkovid {
 
 namespace {
 
-// The first of the faces named that this machine has, alone; all of them
-// when it has none, and Qt's own substitution picks. A missing face named
+// The first of the faces named that this machine has with Cyrillic letters,
+// alone; all of them when it has none, and Qt's own substitution picks. A missing face named
 // first, or faces named after the one found, send Qt to fontconfig for
 // substitutes, which costs more than the rest of the window's start-up.
 QStringList familiesFor(const FontSpec &wanted)
@@ -22,7 +22,10 @@ QStringList familiesFor(const FontSpec &wanted)
     QStringList families;
     for (std::string_view family : wanted.families) {
         const QString name = toQString(family);
-        if (installed.contains(name))
+        // "MS Sans Serif" of a Windows without Cyrillic letters draws none
+        // of the window's texts.
+        if (installed.contains(name)
+            && QFontDatabase::writingSystems(name).contains(QFontDatabase::Cyrillic))
             return {name};
         families << name;
     }

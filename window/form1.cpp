@@ -74,10 +74,12 @@ auto *Form1::control() const
     return static_cast<WidgetFor<rowOf(id).kind> *>(controlAt(id));
 }
 
+// The fixed-size dialog hint gives the window Windows' thin frame, which its
+// edges cannot resize; elsewhere Qt ignores it.
 Form1::Form1(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_runtime(this)
     , m_canvas(*this, Form1Window::Background, Form1Window::Foreground)
     , m_announcer(*this)

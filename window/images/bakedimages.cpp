@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -118,9 +117,9 @@ Backdrop bakedBackdrop(const QString &name, QSize size, qreal ratio)
 
 } // namespace
 
-QString bakedBackdropName(int ratio)
+QString bakedBackdropName(qreal ratio)
 {
-    return QStringLiteral("backdrop@%1x.pieces").arg(ratio);
+    return QStringLiteral("backdrop@%1x.pieces").arg(QString::number(ratio));
 }
 
 QString bakedIconName()
@@ -146,18 +145,6 @@ QImage Backdrop::whole() const
             p.drawImage(piece.at, piece.pixels);
     }
     image.setDevicePixelRatio(ratio);
-    return image;
-}
-
-QImage renderBackdrop(const QString &svgPath, QSize client, QColor field, qreal ratio)
-{
-    QImage image((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32);
-    if (image.isNull())
-        exitForLackOfMemory();
-    image.setDevicePixelRatio(ratio);
-    image.fill(field);
-    QPainter p(&image);
-    QSvgRenderer(svgPath).render(&p, QRectF(QPointF(0, 0), BackdropSize));
     return image;
 }
 
@@ -241,26 +228,32 @@ bool writeBackdrop(const Backdrop &backdrop, QIODevice &out)
     return true;
 }
 
-Backdrop windowBackdrop(QSize client, QColor field, qreal ratio)
+Backdrop bakedWindowBackdrop(QSize client, qreal ratio)
 {
-    const QSize size = (QSizeF(client) * ratio).toSize();
+    Backdrop backdrop = bakedBackdrop(bakedBackdropName(ratio),
+                                      (QSizeF(client) * ratio).toSize(),
+                                      ratio);
     const int whole = qRound(ratio);
     const bool wholeNumber = whole >= 1 && qFuzzyCompare(ratio, qreal(whole));
-    if (wholeNumber) {
-        Backdrop backdrop = bakedBackdrop(bakedBackdropName(whole), size, ratio);
-        if (!backdrop.pieces.empty())
-            return backdrop;
-    }
-    QImage image
-        = renderBackdrop(resourcePath(QStringLiteral("backdrop.svg")), client, field, ratio);
-    if (wholeNumber)
-        return splitBackdrop(image, whole);
-    Backdrop backdrop;
-    backdrop.ratio = ratio;
-    backdrop.size = image.size();
+    return wholeNumber || backdrop.pieces.empty() ? backdrop : asOnePiece(backdrop);
+}
+
+Backdrop windowBackdrop(QSize client, QColor field, qreal ratio)
+{
+    Backdrop backdrop = bakedWindowBackdrop(client, ratio);
+    return backdrop.pieces.empty() ? unbakedBackdrop(client, field, ratio) : backdrop;
+}
+
+Backdrop asOnePiece(const Backdrop &backdrop)
+{
+    Backdrop one;
+    one.field = backdrop.field;
+    one.ratio = backdrop.ratio;
+    one.size = backdrop.size;
+    QImage image = backdrop.whole();
     image.setDevicePixelRatio(1);
-    backdrop.pieces.push_back({QPoint(0, 0), image});
-    return backdrop;
+    one.pieces.push_back({QPoint(0, 0), image});
+    return one;
 }
 
 QIcon programIcon()

@@ -48,8 +48,8 @@ struct Backdrop
 };
 
 // Names of the baked images, among the resources or in the build directory.
-QString bakedBackdropName(int ratio); // "backdrop@<ratio>x.pieces"
-QString bakedIconName();              // "setkovid-48.argb32"
+QString bakedBackdropName(qreal ratio); // "backdrop@<ratio>x.pieces", "backdrop@1.25x.pieces"
+QString bakedIconName();                // "setkovid-48.argb32"
 
 // The client area at device resolution: its colour `field`, and the picture
 // from `svgPath` rendered over it.
@@ -61,9 +61,21 @@ Backdrop splitBackdrop(const QImage &whole, int step);
 bool writeBackdrop(const Backdrop &backdrop, QIODevice &out);
 
 // The backdrop for the client area, baked where the density has one: the
-// whole-number densities that images/CMakeLists.txt lists in baked_ratios
-// are among the resources.
+// densities that images/CMakeLists.txt lists in baked_ratios are among the
+// resources. Any other is rendered from the SVG or, where the program has no
+// SVG renderer (Windows), scaled from the nearest baked density above.
 Backdrop windowBackdrop(QSize client, QColor field, qreal ratio);
+
+// The baked backdrop at that density, or one without pieces when none is.
+Backdrop bakedWindowBackdrop(QSize client, qreal ratio);
+
+// The backdrop at a density that was not baked (svgbackdrop.cpp,
+// scaledbackdrop.cpp).
+Backdrop unbakedBackdrop(QSize client, QColor field, qreal ratio);
+
+// The picture as one piece, as the window keeps it at a density that is not
+// a whole number.
+Backdrop asOnePiece(const Backdrop &backdrop);
 
 // The window's icon, 48 x 48.
 QIcon programIcon();

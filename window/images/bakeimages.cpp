@@ -41,17 +41,21 @@ int bakeResources(const QDir &in, const QDir &out, const QStringList &ratios)
     using namespace setkovid;
     const QSize client(twipsToPixels(Form1Window::Width), twipsToPixels(Form1Window::Height));
     for (const QString &text : ratios) {
-        bool whole = false;
-        const int ratio = text.toInt(&whole);
-        if (!whole || ratio < 1) {
-            std::fprintf(stderr, "bake_images: '%s' is not a whole density\n", qPrintable(text));
+        bool number = false;
+        const qreal ratio = text.toDouble(&number);
+        if (!number || ratio < 1) {
+            std::fprintf(stderr, "bake_images: '%s' is not a density\n", qPrintable(text));
             return 2;
         }
+        // At a whole density the pieces fall on whole window pixels; at any
+        // other the window takes the picture as one piece (asOnePiece).
+        const int whole = qRound(ratio);
+        const int step = qFuzzyCompare(ratio, qreal(whole)) ? whole : 1;
         const QImage rendered = renderBackdrop(in.filePath(QStringLiteral("backdrop.svg")),
                                                client,
                                                toQColor(Form1Window::Background),
                                                ratio);
-        const Backdrop backdrop = splitBackdrop(rendered, ratio);
+        const Backdrop backdrop = splitBackdrop(rendered, step);
         QFile file(out.filePath(bakedBackdropName(ratio)));
         // The pieces must give back the picture exactly.
         if (backdrop.whole().convertToFormat(QImage::Format_RGB32)

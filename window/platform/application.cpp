@@ -4,24 +4,20 @@
 #include "identity.h"
 #include "lastwords.h"
 #include "qtconvert.h"
+#include "systemstart.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace setkovid {
 
@@ -117,36 +113,11 @@ void terminateForLackOfMemory()
     defaultTerminate();
 }
 
-// Nowhere to open a window: no X display, no Wayland compositor, and a
-// platform that needs one (xcb or Wayland, which Qt picks when none is
-// named). Told before Qt tries, since Wayland's library then prints its own
-// complaint past Qt.
-bool noDisplayAnywhere()
-{
-    for (const QByteArray &name : qgetenv("QT_QPA_PLATFORM").split(';'))
-        if (!name.isEmpty() && name != "xcb" && !name.startsWith("wayland"))
-            return false;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
-    // Wayland's default socket, for a session that does not name its own.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() || ::access((runtime + "/wayland-0").constData(), F_OK) != 0;
-}
-
 } // namespace
 
 void prepareStart()
 {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free number: fd itself, as the ones below it are open.
-        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (null != -1 && null != fd) {
-            ::dup2(null, fd);
-            ::close(null);
-        }
-    }
+    openClosedStandardDescriptors();
     if (noDisplayAnywhere())
         exitWithLine(NoDisplayLine);
     defaultTerminate = std::set_terminate(terminateForLackOfMemory);
@@ -165,15 +136,9 @@ void setUpApplication(QTranslator &qtTranslation)
     QApplication::setApplicationDisplayName(toQString(ProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
     QGuiApplication::setDesktopFileName(toQString(AppId));
-    if (qtTranslation.load(QStringLiteral("qtbase_ru"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslation.load(QStringLiteral("qtbase_ru"), qtTranslationsFolder()))
         QApplication::installTranslator(&qtTranslation);
-}
-
-void preferX11()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    addOwnFaces();
 }
 
 } // namespace setkovid

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "application.h"
+#include "systemstart.h"
+
+#include <QByteArray>
+#include <QLibraryInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace setkovid {
+
+void openClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number: fd itself, as the ones below it are open.
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null != -1 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+// Nowhere to open a window: no X display, no Wayland compositor, and a
+// platform that needs one (xcb or Wayland, which Qt picks when none is
+// named). Told before Qt tries, since Wayland's library then prints its own
+// complaint past Qt.
+bool noDisplayAnywhere()
+{
+    for (const QByteArray &name : qgetenv("QT_QPA_PLATFORM").split(';'))
+        if (!name.isEmpty() && name != "xcb" && !name.startsWith("wayland"))
+            return false;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    // Wayland's default socket, for a session that does not name its own.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() || ::access((runtime + "/wayland-0").constData(), F_OK) != 0;
+}
+
+// The system's own: Debian's qt6-translations-l10n.
+QString qtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// The desktop's fontconfig has the faces.
+void addOwnFaces() {}
+
+void preferX11()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+} // namespace setkovid

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Windows: the program is one file that may be started from a school's share
+// or a USB stick, so Qt's Russian texts and the faces that stand in for
+// "MS Sans Serif" and "Times New Roman" are inside it (windows/CMakeLists.txt).
+#include "application.h"
+#include "systemstart.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace setkovid {
+
+// A program of the GUI subsystem starts with no console at all.
+void openClosedStandardDescriptors() {}
+
+// Windows always has its desktop.
+bool noDisplayAnywhere()
+{
+    return false;
+}
+
+QString qtTranslationsFolder()
+{
+    return QStringLiteral(":/translations");
+}
+
+void addOwnFaces()
+{
+    const QDir faces(QStringLiteral(":/faces"));
+    for (const QString &name : faces.entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(faces.filePath(name));
+}
+
+// There is only one windowing system.
+void preferX11() {}
+
+} // namespace setkovid
