@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program and its installer under Wine, driven as a pupil drives
+# them: real clicks, typing and keys, read back from the screen's pixels.
+# Usage: tst_wine.sh FOLDER SCENARIO
+#   FOLDER holds setkovid.exe and setkovid-*-setup.exe; LINUX_APP is the Linux
+#   program of the same tree, whose pictures are the reference.
+EXE_DIR=$(cd "$1" && pwd)
+SCENARIO=$2
+EXE=$EXE_DIR/setkovid.exe
+source "$(dirname "$0")/winesession.sh"
+
+# Client pixels (at 100 %) of the controls, and the two pictures.
+START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
+P1=(72 48 289 289) P2=(384 48 289 289)
+DOT_1=(404 175)
+# The exercise's vertices, answered exactly.
+VERTICES=(-7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3)
+
+answer() { # answer X Y: types into both boxes, replacing what was there
+    click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
+    click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
+}
+
+close_and_expect_0() { # close_and_expect_0 HOW: the program has ended with 0
+    wait_app_end
+    [ "$APP_STATUS" = 0 ] || fail "$1 did not end the program with 0: $APP_STATUS"
+}
+
+# The frame Windows gives a fixed-size window without maximise or minimise
+# box, as Wine tells it to the window manager: min = max size, and Motif
+# functions move and close alone (no resize, minimise or maximise), the
+# decorations a border, a title and the window menu.
+window_place_size_and_frame() {
+    start_wine openbox
+    start_exe "$EXE"
+    holds '"Сетковид"' xprop -id "$WID" _NET_WM_NAME || fail "title: $(xprop -id "$WID" _NET_WM_NAME)"
+    client_origin
+    [ "$ORIGIN_X,$ORIGIN_Y" = 19,61 ] || fail "the client area is at $ORIGIN_X,$ORIGIN_Y, not 19,61"
+    [ "$(client_size)" = 706x487 ] || fail "the client area is $(client_size), not 706x487"
+    local hints; hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 706 by 487' <<<"$hints" && grep -q 'maximum size: 706 by 487' <<<"$hints" \
+        || fail "size hints: $hints"
+    holds '= 0x3, 0x24, 0x1a, 0x0, 0x0' xprop -id "$WID" _MOTIF_WM_HINTS \
+        || fail "frame: $(xprop -id "$WID" _MOTIF_WM_HINTS)"
+    # Windows draws a title bar's icon at 16 x 16 and Alt+Tab's at 32 x 32:
+    # Wine hands those on, made from the window's 48 x 48 image.
+    holds 'Icon (32 x 32)' xprop -id "$WID" _NET_WM_ICON && holds 'Icon (16 x 16)' xprop -id "$WID" _NET_WM_ICON \
+        || fail "no icon: $(xprop -id "$WID" _NET_WM_ICON | grep Icon)"
+    pass "title, place 19,61, client area 706 x 487, fixed frame without maximise and minimise, icon"
+
+    # What the window manager asks, the window does not do.
+    wmctrl -i -r "$WID" -b add,maximized_vert,maximized_horz
+    xdotool windowsize "$WID" 900 650 || true
+    sleep 1
+    client_origin
+    [ "$(client_size)" = 706x487 ] || fail "after maximise and resize requests the window is $(client_size)"
+    holds 'Absolute upper-left X: *19$' xwininfo -id "$WID" || fail "the window moved: $(xwininfo -id "$WID")"
+    painted || fail "the window is not whole after the requests"
+    pass "maximise and resize requests change nothing"
+
+    wmctrl -i -c "$WID"
+    close_and_expect_0 "the close button"
+    pass "the close button ends the program with 0"
+    start_exe "$EXE"
+    click "${EXIT[@]}"
+    close_and_expect_0 "«Выход»"
+    pass "«Выход» ends the program with 0"
+}
+
+# picture_shots DIR STEP: both pictures, once they are still.
+picture_shots() {
+    local dir=$1 step=$2 before
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        shot "$dir/$step-p1.png" "${P1[@]}"
+        shot "$dir/$step-p2.png" "${P2[@]}"
+        if [ -n "${before:-}" ] && [ "$(differing "$dir/$step-p2.png" "$before")" = 0 ]; then
+            return 0
+        fi
+        cp "$dir/$step-p2.png" "$dir/$step-prev.png"
+        before=$dir/$step-prev.png
+        sleep 0.1
+    done
+}
+
+# the_exercise DIR CHECK: the whole exercise by clicks and typing; after each
+# step CHECK runs with the step's name (pictures in DIR).
+the_exercise() {
+    local dir=$1 check=$2 n=0 x y
+    mkdir -p "$dir"
+    click "${START[@]}"; park_pointer; "$check" "$dir" start
+    for pair in "${VERTICES[@]}"; do
+        n=$((n + 1)); x=${pair%,*} y=${pair#*,}
+        answer "$x" "$y"
+        click "${ACCEPT[@]}"; park_pointer; "$check" "$dir" "accept-$n"
+        click "${NEXT[@]}"; park_pointer; "$check" "$dir" "next-$n"
+    done
+}
+# The Linux program's pictures, step by step.
+record() { picture_shots "$1" "$2"; }
+# The Windows program's: the same pixels as the Linux program's, once painted.
+same_as_linux() {
+    local step=$2 ours="$1/$2" theirs="$E2E_DIR/linux/$2"
+    for _ in $(seq 50); do
+        shot "$ours-p1.png" "${P1[@]}"
+        shot "$ours-p2.png" "${P2[@]}"
+        if [ "$(differing "$ours-p1.png" "$theirs-p1.png")" = 0 ] \
+            && [ "$(differing "$ours-p2.png" "$theirs-p2.png")" = 0 ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "after $step the pictures differ from the Linux program's:" \
+        "p1 in $(differing "$ours-p1.png" "$theirs-p1.png") pixels," \
+        "p2 in $(differing "$ours-p2.png" "$theirs-p2.png")"
+}
+
+whole_exercise_as_on_linux() {
+    start_wine openbox
+    start_linux
+    the_exercise "$E2E_DIR/linux" record
+    click "${EXIT[@]}"
+    close_and_expect_0 "«Выход» of the Linux program"
+    start_exe "$EXE"
+    the_exercise "$E2E_DIR/wine" same_as_linux
+    pass "the whole exercise: both pictures as the Linux program's after each of 23 steps"
+    wait_until 5 pixel_is 533 4 0000C0 || fail "no completion caption at (533, 4)"
+    # The caption's letters: dark blue in the band right of the title.
+    shot "$E2E_DIR/caption.png" 533 4 160 22
+    local blue
+    blue=$(/usr/bin/convert "$E2E_DIR/caption.png" -fill black +opaque '#0000C0' -fill white -opaque '#0000C0' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$blue" -ge 150 ] || fail "the caption has $blue dark blue pixels"
+    pass "the completion caption, $blue dark blue pixels"
+}
+
+# An answer out of range: the message box, closed by Enter, and nothing
+# stored or drawn.
+range_message_and_enter() {
+    start_wine openbox
+    start_exe "$EXE"
+    click "${START[@]}"
+    answer 9 1
+    shot "$E2E_DIR/before.png" "${P2[@]}"
+    click "${ACCEPT[@]}"
+    wait_until 10 sh -c '[ "$(xdotool search --all --onlyvisible --name "^Сетковид\$" | wc -l)" -ge 2 ]' \
+        || fail "no message box for 9"
+    local box
+    box=$(xdotool search --all --onlyvisible --name '^Сетковид$' | grep -v "^$WID\$" | head -n1)
+    [ -n "$box" ] || fail "the message box has no window of its own"
+    pass "the range message box for 9"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    key Return
+    wait_until 10 sh -c '[ "$(xdotool search --all --onlyvisible --name "^Сетковид\$" | wc -l)" -eq 1 ]' \
+        || fail "Enter did not close the message box"
+    park_pointer
+    sleep 0.3
+    shot "$E2E_DIR/after.png" "${P2[@]}"
+    [ "$(differing "$E2E_DIR/before.png" "$E2E_DIR/after.png")" = 0 ] || fail "the answer grid changed"
+    answer -7 1
+    click "${ACCEPT[@]}"
+    wait_until 5 pixel_is "${DOT_1[@]}" 288C28 || fail "no green dot for a valid answer after the message"
+    pass "Enter closes it; nothing drawn for 9, the next answer is"
+}
+
+# Windows at 150 %: the window at 1.5 times its size, whole, its pictures as
+# the Linux program's at the same density.
+at_150_percent() {
+    start_wine openbox 144 1280x1024
+    start_exe "$EXE"
+    [ "$(client_size)" = 1059x731 ] || fail "at 150 % the client area is $(client_size), not 1059x731"
+    # The backdrop's far corner is the decoration's dark sky, not the plain
+    # field nor the window's background.
+    local corner; corner=$(pixel 1058 730)
+    [ -n "$corner" ] && [ "$corner" != C3FFFF ] && [ "$corner" != 80FFFF ] \
+        || fail "the bottom-right corner is '$corner': not whole"
+    shot "$E2E_DIR/wine-p1.png" "$(dev 72)" "$(dev 48)" "$(dev 289)" "$(dev 289)"
+    click "$(dev "${EXIT[0]}")" "$(dev "${EXIT[1]}")"
+    close_and_expect_0 "«Выход» at 150 %"
+    QT_SCALE_FACTOR=1.5 start_linux
+    shot "$E2E_DIR/linux-p1.png" "$(dev 72)" "$(dev 48)" "$(dev 289)" "$(dev 289)"
+    local differ; differ=$(differing "$E2E_DIR/wine-p1.png" "$E2E_DIR/linux-p1.png")
+    [ "$differ" = 0 ] || fail "at 150 % the house grid differs from the Linux program's in $differ pixels"
+    pass "at 150 %: 1059 x 731, whole, the house grid as the Linux program's"
+}
+
+# uninstall_entry: the program's entry in Windows' list of programs, as
+# regedit exports it (in UTF-16, whatever the console's code page); nothing
+# when there is none.
+uninstall_entry() {
+    rm -f "$E2E_DIR/entry.reg"
+    wine regedit /E "$E2E_DIR/entry.reg" \
+        'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.setkovid.Setkovid' \
+        >/dev/null 2>&1 || true
+    [ -s "$E2E_DIR/entry.reg" ] && iconv -f UTF-16 -t UTF-8 "$E2E_DIR/entry.reg" | tr -d '\r'
+}
+
+# The installer as a school's administrator runs it: silently, then the
+# program from its Start menu entry's place, then the uninstaller.
+installer_installs_and_uninstalls() {
+    start_wine openbox
+    local setup; setup=$(ls "$EXE_DIR"/setkovid-*-setup.exe)
+    wine "$setup" /S >"$E2E_DIR/setup.log" 2>&1 || fail "the installer failed: $(cat "$E2E_DIR/setup.log")"
+    wineserver -w
+    local dir="$WINEPREFIX/drive_c/Program Files/Сетковид"
+    local entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Сетковид.lnk"
+    cmp -s "$dir/setkovid.exe" "$EXE" || fail "no setkovid.exe in Program Files: $(ls -R "$WINEPREFIX/drive_c/Program Files")"
+    [ -s "$entry" ] || fail "no Start menu entry"
+    local listed; listed=$(uninstall_entry)
+    grep -q '"DisplayName"="Сетковид"' <<<"$listed" && grep -q '"DisplayVersion"="1.00"' <<<"$listed" \
+        || fail "not in Windows' list of programs: $listed"
+    pass "a silent install: the program in Program Files, a Start menu entry, in the list of programs"
+    start_exe "C:\\Program Files\\Сетковид\\setkovid.exe"
+    click "${EXIT[@]}"
+    close_and_expect_0 "«Выход» of the installed program"
+    pass "the installed program starts and ends"
+    wine "C:\\Program Files\\Сетковид\\uninstall.exe" /S >"$E2E_DIR/uninstall.log" 2>&1 || fail "the uninstaller failed"
+    # The uninstaller runs on from a copy of itself: wait for its work.
+    wait_until 30 sh -c "! [ -e '$dir' ] && ! [ -e '$entry' ]" || fail "left behind: $(ls -R "$dir" 2>&1) $(ls "$entry" 2>&1)"
+    wineserver -w
+    [ -z "$(uninstall_entry)" ] || fail "still in the list of programs: $(uninstall_entry)"
+    pass "the uninstaller removes the program, its folder, its Start menu entry and its entry in the list"
+}
+
+"$SCENARIO"
