@@ -23,13 +23,13 @@ Backdrop unbakedBackdrop(QSize client, QColor /*field*/, qreal ratio)
             baked.emplace(match.captured(1).toDouble(), name);
     }
     if (baked.empty())
-        exitWithLine("Сетковид: в программе нет фона окна, программа остановлена.\n");
+        exitWithLine("в программе нет фона окна, программа остановлена.\n");
     auto source = baked.lower_bound(ratio);
     if (source == baked.end())
         --source;
     const Backdrop from = bakedWindowBackdrop(client, source->first);
     if (from.pieces.empty())
-        exitWithLine("Сетковид: фон окна в программе повреждён, программа остановлена.\n");
+        exitWithLine("фон окна в программе повреждён, программа остановлена.\n");
     QImage image = from.whole()
                        .scaled((QSizeF(client) * ratio).toSize(),
                                Qt::IgnoreAspectRatio,

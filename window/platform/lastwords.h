@@ -6,10 +6,11 @@
 
 namespace setkovid {
 
-// Writes the program's name, a colon and `line` to standard error and ends
-// the program with status 1, at once: nothing is allocated and nothing more
-// of the program runs, so it serves also where memory has run out or Qt is
-// about to abort.
+// Writes the program's name, a colon and `line` to standard error (Windows,
+// which gives a GUI program none, shows `line` in a message box titled with
+// the name) and ends the program with status 1, at once: nothing is
+// allocated and nothing more of the program runs, so it serves also where
+// memory has run out or Qt is about to abort.
 // `andThen`, when given, says more after the line.
 [[noreturn]] void exitWithLine(std::string_view line, const std::function<void()> &andThen = {});
 
