@@ -7,18 +7,6 @@ APP=$1
 SCENARIO=$2
 source "$(dirname "$0")/xsession.sh"
 
-# Client pixels of points on the pictures and the caption (the controls'
-# are xsession.sh's).
-MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175) DOT_7=(653 175)
-CAPTION=(533 4) WALLS=($((386 + 18)) $((50 + 125 - 2))) # the walls' top-left corner on p2
-RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0 HOUSE_BLUE=0000FF
-# The house's vertices, as a pupil who gets every one right types them.
-VERTICES=(-7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3)
-
-answer() { # answer X Y: types into both boxes, replacing what was there
-    click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
-    click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
-}
 # grab_pictures FILE: both pictures as the screen shows them.
 grab_pictures() { import -window root -crop 601x289+$((ORIGIN_X + 72))+$((ORIGIN_Y + 48)) "$1"; }
 

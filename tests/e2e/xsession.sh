@@ -118,6 +118,12 @@ start_x() {
 # pictures, painted once the window is.
 START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
 FIELD=(370 200) FIELD_COLOUR=C3FFFF
+# Points on the pictures and the caption, and their colours.
+MARK_1=(92 175) MARK_2=(306 299) DOT_1=(404 175) DOT_7=(653 175)
+CAPTION=(533 4) WALLS=($((386 + 18)) $((50 + 125 - 2))) # the walls' top-left corner on p2
+RED=FF0000 GREEN=288C28 DARK_BLUE=0000C0 HOUSE_BLUE=0000FF
+# The house's vertices, as a pupil who gets every one right types them.
+VERTICES=(-7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3)
 
 # program_windows: the program's visible windows, its messages too.
 program_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' 2>/dev/null; }
@@ -171,6 +177,11 @@ click() { xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click 1
 park_pointer() { xdotool mousemove --sync 1000 750; }
 typed() { xdotool type --delay 120 -- "$1"; }
 key() { xdotool key --delay 40 "$@"; }
+
+answer() { # answer X Y: types into both boxes, replacing what was there
+    click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
+    click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
+}
 
 # differing_pixels IMAGE IMAGE: how many pixels of the two differ.
 differing_pixels() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }

@@ -10,17 +10,9 @@ SCENARIO=$2
 EXE=$EXE_DIR/setkovid.exe
 source "$(dirname "$0")/winesession.sh"
 
-# Client pixels (at 100 %) of the controls, and the two pictures.
-START=(128 20) ACCEPT=(484 396) NEXT=(484 436) EXIT=(212 452) T1=(448 366) T2=(544 366)
+# The two pictures in the client area (at 100 %); the controls' places and
+# the vertices are xsession.sh's.
 P1=(72 48 289 289) P2=(384 48 289 289)
-DOT_1=(404 175)
-# The exercise's vertices, answered exactly.
-VERTICES=(-7,1 5,-6 -3,0 0,-6 -4,-1 -6,-4 4,-4 2,-1 -5,3 5,1 3,3)
-
-answer() { # answer X Y: types into both boxes, replacing what was there
-    click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
-    click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
-}
 
 close_and_expect_0() { # close_and_expect_0 HOW: the program has ended with 0
     wait_app_end
@@ -74,7 +66,7 @@ picture_shots() {
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         shot "$dir/$step-p1.png" "${P1[@]}"
         shot "$dir/$step-p2.png" "${P2[@]}"
-        if [ -n "${before:-}" ] && [ "$(differing "$dir/$step-p2.png" "$before")" = 0 ]; then
+        if [ -n "${before:-}" ] && [ "$(differing_pixels "$dir/$step-p2.png" "$before")" = 0 ]; then
             return 0
         fi
         cp "$dir/$step-p2.png" "$dir/$step-prev.png"
@@ -104,15 +96,15 @@ same_as_linux() {
     for _ in $(seq 50); do
         shot "$ours-p1.png" "${P1[@]}"
         shot "$ours-p2.png" "${P2[@]}"
-        if [ "$(differing "$ours-p1.png" "$theirs-p1.png")" = 0 ] \
-            && [ "$(differing "$ours-p2.png" "$theirs-p2.png")" = 0 ]; then
+        if [ "$(differing_pixels "$ours-p1.png" "$theirs-p1.png")" = 0 ] \
+            && [ "$(differing_pixels "$ours-p2.png" "$theirs-p2.png")" = 0 ]; then
             return 0
         fi
         sleep 0.1
     done
     fail "after $step the pictures differ from the Linux program's:" \
-        "p1 in $(differing "$ours-p1.png" "$theirs-p1.png") pixels," \
-        "p2 in $(differing "$ours-p2.png" "$theirs-p2.png")"
+        "p1 in $(differing_pixels "$ours-p1.png" "$theirs-p1.png") pixels," \
+        "p2 in $(differing_pixels "$ours-p2.png" "$theirs-p2.png")"
 }
 
 whole_exercise_as_on_linux() {
@@ -124,7 +116,7 @@ whole_exercise_as_on_linux() {
     start_exe "$EXE"
     the_exercise "$E2E_DIR/wine" same_as_linux
     pass "the whole exercise: both pictures as the Linux program's after each of 23 steps"
-    wait_until 5 pixel_is 533 4 0000C0 || fail "no completion caption at (533, 4)"
+    wait_until 5 pixel_is "${CAPTION[@]}" "$DARK_BLUE" || fail "no completion caption at (533, 4)"
     # The caption's letters: dark blue in the band right of the title.
     shot "$E2E_DIR/caption.png" 533 4 160 22
     local blue
@@ -136,6 +128,8 @@ whole_exercise_as_on_linux() {
 
 # An answer out of range: the message box, closed by Enter, and nothing
 # stored or drawn.
+wine_message_is_open() { [ "$(wine_windows | wc -l)" -ge 2 ]; }
+wine_message_is_closed() { [ "$(wine_windows | wc -l)" -eq 1 ]; }
 range_message_and_enter() {
     start_wine openbox
     start_exe "$EXE"
@@ -143,23 +137,21 @@ range_message_and_enter() {
     answer 9 1
     shot "$E2E_DIR/before.png" "${P2[@]}"
     click "${ACCEPT[@]}"
-    wait_until 10 sh -c '[ "$(xdotool search --all --onlyvisible --name "^Сетковид\$" | wc -l)" -ge 2 ]' \
-        || fail "no message box for 9"
+    wait_until 10 wine_message_is_open || fail "no message box for 9"
     local box
-    box=$(xdotool search --all --onlyvisible --name '^Сетковид$' | grep -v "^$WID\$" | head -n1)
+    box=$(wine_windows | grep -v "^$WID\$" | head -n1)
     [ -n "$box" ] || fail "the message box has no window of its own"
     pass "the range message box for 9"
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     key Return
-    wait_until 10 sh -c '[ "$(xdotool search --all --onlyvisible --name "^Сетковид\$" | wc -l)" -eq 1 ]' \
-        || fail "Enter did not close the message box"
+    wait_until 10 wine_message_is_closed || fail "Enter did not close the message box"
     park_pointer
     sleep 0.3
     shot "$E2E_DIR/after.png" "${P2[@]}"
-    [ "$(differing "$E2E_DIR/before.png" "$E2E_DIR/after.png")" = 0 ] || fail "the answer grid changed"
+    [ "$(differing_pixels "$E2E_DIR/before.png" "$E2E_DIR/after.png")" = 0 ] || fail "the answer grid changed"
     answer -7 1
     click "${ACCEPT[@]}"
-    wait_until 5 pixel_is "${DOT_1[@]}" 288C28 || fail "no green dot for a valid answer after the message"
+    wait_until 5 pixel_is "${DOT_1[@]}" "$GREEN" || fail "no green dot for a valid answer after the message"
     pass "Enter closes it; nothing drawn for 9, the next answer is"
 }
 
@@ -179,7 +171,7 @@ at_150_percent() {
     close_and_expect_0 "«Выход» at 150 %"
     QT_SCALE_FACTOR=1.5 start_linux
     shot "$E2E_DIR/linux-p1.png" "$(dev 72)" "$(dev 48)" "$(dev 289)" "$(dev 289)"
-    local differ; differ=$(differing "$E2E_DIR/wine-p1.png" "$E2E_DIR/linux-p1.png")
+    local differ; differ=$(differing_pixels "$E2E_DIR/wine-p1.png" "$E2E_DIR/linux-p1.png")
     [ "$differ" = 0 ] || fail "at 150 % the house grid differs from the Linux program's in $differ pixels"
     pass "at 150 %: 1059 x 731, whole, the house grid as the Linux program's"
 }

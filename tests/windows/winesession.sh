@@ -1,23 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows program under Wine on a real X display: xsession.sh's Xvfb and
-# window manager, and a Wine prefix of the test's own, made fresh in its
-# folder with HOME, the XDG folders and TMPDIR. Sourced by the tests.
+# The Windows program under Wine on a real X display: xsession.sh's Xvfb,
+# window manager and folders of the test's own, and a Wine prefix made fresh
+# in the test's folder. Sourced by the tests.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xsession.sh"
 
-export HOME=$E2E_DIR/home TMPDIR=$E2E_DIR/tmp
-export XDG_CONFIG_HOME=$E2E_DIR/config XDG_CACHE_HOME=$E2E_DIR/cache XDG_DATA_HOME=$E2E_DIR/data
-mkdir -p "$HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 # No prompts for Mono or Gecko, no menu entries written for the desktop.
 export WINEPREFIX=$E2E_DIR/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# The prefix's wineserver ends with the test, and with it every Windows
-# process it served; then what xsession.sh started.
+# The program, then the prefix's wineserver and with it every Windows
+# process it served, then what xsession.sh started.
 end_wine() {
-    if [ -n "$APP_PID" ]; then
-        kill "$APP_PID" 2>/dev/null || true
-        wait "$APP_PID" 2>/dev/null || true
-        APP_PID=
-    fi
+    stop_app
     if [ -d "$WINEPREFIX" ]; then
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
@@ -40,31 +33,24 @@ start_wine() {
     fi
 }
 
-# A Windows program's X window carries Wine's pid, not the launcher's: the
-# window is found by its title, on a display that holds nothing else.
-windows_named() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null | wc -l; }
+# A Windows program's X window carries Wine's pid, not the launcher's: its
+# windows are found by their title, on a display that holds nothing else.
+wine_windows() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null; }
+wine_window_shown() { [ -n "$(wine_windows)" ]; }
 
 # start_exe PROGRAM: runs the Windows program and sets WID, ORIGIN_X and
 # ORIGIN_Y once its window is painted.
 start_exe() {
     wine "$1" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
-    wait_until 30 sh -c "xdotool search --all --onlyvisible --name '^Сетковид\$' | grep -q ." \
-        || fail "the window did not appear: $(cat "$E2E_DIR/app.log")"
-    WID=$(xdotool search --all --onlyvisible --name '^Сетковид$' | head -n1)
-    wait_until 10 painted || fail "the window was not painted"
+    wait_for "$APP_PID" 30 wine_window_shown || fail "the window did not appear: $(log_tail "$E2E_DIR/app.log")"
+    WID=$(wine_windows | head -n1)
+    wait_for "$APP_PID" 10 painted || fail "the window was not painted: $(log_tail "$E2E_DIR/app.log")"
 }
 
 # start_linux: the Linux program of the same tree on the same display, the
 # reference for the pictures' pixels.
-start_linux() {
-    "$LINUX_APP" >"$E2E_DIR/linux.log" 2>&1 &
-    APP_PID=$!
-    wait_until 15 sh -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Сетковид\$' | grep -q ." \
-        || fail "the Linux program's window did not appear"
-    WID=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Сетковид$' | head -n1)
-    wait_until 10 painted || fail "the Linux program's window was not painted"
-}
+start_linux() { APP=$LINUX_APP start_app; }
 
 # client_size: WIDTHxHEIGHT of the window's client area.
 client_size() {
@@ -76,4 +62,3 @@ client_size() {
 shot() {
     import -window root -crop "$4x$5+$((ORIGIN_X + $2))+$((ORIGIN_Y + $3))" +repage -depth 8 "$1"
 }
-differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }
