@@ -176,6 +176,35 @@ at_150_percent() {
     pass "at 150 %: 1059 x 731, whole, the house grid as the Linux program's"
 }
 
+# Other densities, one row each: DPI, the client area there, and whether the
+# backdrop comes baked or scaled from the nearest baked density above (the
+# Windows program has no SVG renderer). The window is whole at each: the
+# field between the pictures and the decoration in the far corner.
+DENSITY_ROWS=(
+    "120 883x609 baked at 125 %"
+    "106 780x538 scaled from 125 %"
+    "240 1765x1218 baked at 250 %"
+)
+other_densities() {
+    start_wine openbox "" 1920x1440
+    local dpi size what corner
+    for row in "${DENSITY_ROWS[@]}"; do
+        read -r dpi size what <<<"$row"
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 \
+            || fail "LogPixels $dpi not set"
+        wineserver -k; wineserver -w
+        SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+        start_exe "$EXE"
+        [ "$(client_size)" = "$size" ] || fail "at $dpi dpi the client area is $(client_size), not $size"
+        corner=$(pixel $((${size%x*} - 1)) $((${size#*x} - 1)))
+        [ -n "$corner" ] && [ "$corner" != C3FFFF ] && [ "$corner" != 80FFFF ] \
+            || fail "at $dpi dpi the bottom-right corner is '$corner': not whole"
+        click "$(dev "${EXIT[0]}")" "$(dev "${EXIT[1]}")"
+        close_and_expect_0 "«Выход» at $dpi dpi"
+        pass "at $dpi dpi: $size, whole, the backdrop $what"
+    done
+}
+
 # uninstall_entry: the program's entry in Windows' list of programs, as
 # regedit exports it (in UTF-16, whatever the console's code page); nothing
 # when there is none.
