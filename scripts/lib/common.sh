@@ -27,6 +27,13 @@ SETKOVID_TEST_PACKAGES=(
     xfwm4 mutter kwin-x11 weston qt6-wayland xwayland
     appstream desktop-file-utils dpkg-dev file lintian
 )
+# What scripts/windows needs on the machine itself: the build root's maker,
+# and Wine with the X tools for the Windows program's tests (the build's own
+# packages go into its root, not here).
+SETKOVID_WINDOWS_PACKAGES=(
+    mmdebstrap
+    wine wine64 xvfb x11-xkb-utils openbox xdotool wmctrl x11-utils imagemagick procps
+)
 
 # setkovid_install PACKAGE...: installs those that are missing, as root; not
 # as root it prints the line to run and stops the script.
