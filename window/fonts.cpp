@@ -2,6 +2,7 @@
 #include "fonts.h"
 
 #include "qtconvert.h"
+#include "systemstart.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -37,7 +38,10 @@ QStringList familiesFor(const FontSpec &wanted)
 QFont makeFont(const FontSpec &wanted)
 {
     QFont font;
-    font.setFamilies(familiesFor(wanted));
+    const QStringList families = familiesFor(wanted);
+    font.setFamilies(families);
+    if (families.value(0) != toQString(wanted.families.front()))
+        font.setHintingPreference(standInFacesHinting());
     font.setPixelSize(wanted.pixelSize);
     font.setBold(wanted.bold);
     font.setItalic(wanted.italic);

@@ -107,13 +107,36 @@ same_as_linux() {
         "p2 in $(differing_pixels "$ours-p2.png" "$theirs-p2.png")"
 }
 
+# caption_ink X Y W H: how many dark pixels a caption in that client
+# rectangle has, the inside of a button without its bevel.
+caption_ink() {
+    shot "$E2E_DIR/caption-ink.png" "$@"
+    /usr/bin/convert "$E2E_DIR/caption-ink.png" -colorspace gray -threshold 50% -negate \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The insides of «Выход» and «Дальше».
+EXIT_CAPTION=(172 444 81 17) NEXT_CAPTION=(436 428 97 17)
+
 whole_exercise_as_on_linux() {
     start_wine openbox
     start_linux
+    park_pointer
+    local linux_exit linux_next ours_exit ours_next
+    linux_exit=$(caption_ink "${EXIT_CAPTION[@]}") linux_next=$(caption_ink "${NEXT_CAPTION[@]}")
     the_exercise "$E2E_DIR/linux" record
     click "${EXIT[@]}"
     close_and_expect_0 "«Выход» of the Linux program"
     start_exe "$EXE"
+    park_pointer
+    # The buttons' bold face, drawn by another rasteriser: about as much ink
+    # as on Linux. Hinted by GDI the bold had the regular face's a fifth less.
+    ours_exit=$(caption_ink "${EXIT_CAPTION[@]}") ours_next=$(caption_ink "${NEXT_CAPTION[@]}")
+    awk -v a="$ours_exit" -v b="$linux_exit" -v c="$ours_next" -v d="$linux_next" \
+        'BEGIN { exit !(a >= 0.88 * b && a <= 1.12 * b && c >= 0.88 * d && c <= 1.12 * d) }' \
+        || fail "the buttons' captions are not as bold as on Linux: «Выход» $ours_exit dark pixels" \
+            "against $linux_exit, «Дальше» $ours_next against $linux_next"
+    pass "the buttons' captions bold: «Выход» $ours_exit dark pixels (Linux $linux_exit)," \
+        "«Дальше» $ours_next ($linux_next)"
     the_exercise "$E2E_DIR/wine" same_as_linux
     pass "the whole exercise: both pictures as the Linux program's after each of 23 steps"
     wait_until 5 pixel_is "${CAPTION[@]}" "$DARK_BLUE" || fail "no completion caption at (533, 4)"

@@ -18,8 +18,8 @@ namespace {
 template<std::size_t Size>
 void widen(std::string_view text, std::array<wchar_t, Size> &wide)
 {
-    const int n = MultiByteToWideChar(
-        CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(Size - 1));
+    const int n
+        = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(Size - 1));
     wide[std::size_t(n > 0 ? n : 0)] = L'\0';
 }
 

@@ -5,6 +5,7 @@
 // systemstart_posix.cpp for Linux and the other X11 and Wayland desktops,
 // systemstart_windows.cpp for Windows. application.cpp calls them.
 
+#include <QFont>
 #include <QString>
 
 namespace setkovid {
@@ -21,5 +22,8 @@ QString qtTranslationsFolder();
 // Makes the faces that the program carries within it known to Qt, where it
 // carries any. Called once the application exists.
 void addOwnFaces();
+
+// How the faces that stand in for the window's own are hinted.
+QFont::HintingPreference standInFacesHinting();
 
 } // namespace setkovid

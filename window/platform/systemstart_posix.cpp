@@ -51,6 +51,12 @@ QString qtTranslationsFolder()
 // The desktop's fontconfig has the faces.
 void addOwnFaces() {}
 
+// As the desktop's fontconfig says.
+QFont::HintingPreference standInFacesHinting()
+{
+    return QFont::PreferDefaultHinting;
+}
+
 void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -31,6 +31,14 @@ void addOwnFaces()
         QFontDatabase::addApplicationFont(faces.filePath(name));
 }
 
+// GDI, Qt's default on Windows, hints the bold Liberation Sans at 13 px down
+// to the stems of the regular face; DirectWrite, which Qt takes for any other
+// preference, keeps them bold, hinted in height alone as on Linux.
+QFont::HintingPreference standInFacesHinting()
+{
+    return QFont::PreferVerticalHinting;
+}
+
 // There is only one windowing system.
 void preferX11() {}
 
