@@ -41,12 +41,15 @@ window_place_size_and_frame() {
         || fail "no icon: $(xprop -id "$WID" _NET_WM_ICON | grep Icon)"
     pass "title, place 19,61, client area 706 x 487, fixed frame without maximise and minimise, icon"
 
-    # What the window manager asks, the window does not do.
+    # What the window manager asks, the window does not do: given a few
+    # seconds on a busy machine, its size holds all along.
     wmctrl -i -r "$WID" -b add,maximized_vert,maximized_horz
     xdotool windowsize "$WID" 900 650 || true
-    sleep 1
+    for _ in $(seq 20); do
+        [ "$(client_size)" = 706x487 ] || fail "after maximise and resize requests the window is $(client_size)"
+        sleep 0.1
+    done
     client_origin
-    [ "$(client_size)" = 706x487 ] || fail "after maximise and resize requests the window is $(client_size)"
     holds 'Absolute upper-left X: *19$' xwininfo -id "$WID" || fail "the window moved: $(xwininfo -id "$WID")"
     painted || fail "the window is not whole after the requests"
     pass "maximise and resize requests change nothing"
@@ -165,7 +168,7 @@ range_message_and_enter() {
     box=$(wine_windows | grep -v "^$WID\$" | head -n1)
     [ -n "$box" ] || fail "the message box has no window of its own"
     pass "the range message box for 9"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
     key Return
     wait_until 10 wine_message_is_closed || fail "Enter did not close the message box"
     park_pointer
