@@ -31,7 +31,7 @@ SETKOVID_TEST_PACKAGES=(
 # and Wine with the X tools for the Windows program's tests (the build's own
 # packages go into its root, not here).
 SETKOVID_WINDOWS_PACKAGES=(
-    mmdebstrap
+    mmdebstrap mount
     wine wine64 xvfb x11-xkb-utils openbox xdotool wmctrl x11-utils imagemagick procps
 )
 
