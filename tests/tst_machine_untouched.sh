@@ -9,6 +9,7 @@
 # Usage: tst_machine_untouched.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(readlink -f "$1")
+SOURCE=$(cd "$(dirname "$0")/.." && pwd -P)
 # The tests this one runs: each window manager and compositor of the suite,
 # the accessibility bus, the starts without a runtime folder, lintian and the
 # install, a window test off screen and a unit test.
@@ -68,6 +69,17 @@ printf '[Desktop Entry]\nType=Application\nName=Мой редактор\nExec=tr
     >"$HOME_DIR/.local/share/applications/editor.desktop"
 cp -a "$HOME_DIR" "$WORK/home.as-it-was"
 
+# A checkout or build tree inside the temporary folder (a CI clone may sit
+# there) is carried into the run's own one, and left out of what is watched:
+# the top folders of /tmp that hold them.
+carried=()
+for dir in "$SOURCE" "$BUILD"; do
+    if [[ $dir == /tmp/* ]]; then
+        top=${dir#/tmp/}
+        carried+=("${top%%/*}")
+    fi
+done
+
 # The run, in a mount namespace where /tmp is a fresh folder laid out as a
 # booted system's, and a network namespace, so that X servers' names are its
 # own too. Every process it starts carries MARK in its environment.
@@ -75,9 +87,18 @@ MARK=SETKOVID_MACHINE_UNTOUCHED=$WORK
 status=0
 "${isolate[@]}" -- bash -euc '
     work=$1 build=$2 part=$3 mark=$4
+    shift 4
+    exec 3</tmp # the real one, still reachable once covered
     mount -t tmpfs -o mode=1777 setkovid-tmp /tmp
     mkdir -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
-    listing() { find /tmp -printf "%P %y %m %s\n" | LC_ALL=C sort; }
+    prune=()
+    for top in "$@"; do
+        mkdir -p "/tmp/$top"
+        mount --no-canonicalize --bind "/proc/self/fd/3/$top" "/tmp/$top"
+        prune+=(-path "/tmp/$top" -prune -o)
+    done
+    exec 3<&-
+    listing() { find /tmp "${prune[@]}" -printf "%P %y %m %s\n" | LC_ALL=C sort; }
     listing >"$work/tmp.before"
     status=0
     env -u TMPDIR -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
@@ -85,7 +106,7 @@ status=0
         ctest --test-dir "$build" --tests-regex "$part" --output-on-failure --parallel 8 \
         >"$work/ctest.log" 2>&1 || status=$?
     listing >"$work/tmp.after"
-    exit "$status"' _ "$WORK" "$BUILD" "$PART" "$MARK" || status=$?
+    exit "$status"' _ "$WORK" "$BUILD" "$PART" "$MARK" "${carried[@]}" || status=$?
 
 ran=$(grep -c 'Test *#[0-9]*: ' "$WORK/ctest.log" || true)
 tail -n 4 "$WORK/ctest.log"
