@@ -10,7 +10,6 @@
 #include "layout.h"
 #include "qtconvert.h"
 #include "sizekeeper.h"
-#include "x11sizehints.h"
 
 #include <QLabel>
 
@@ -138,16 +137,6 @@ Form1::Form1(QWidget *parent)
 }
 
 Form1::~Form1() = default;
-
-void Form1::setVisible(bool visible)
-{
-    if (!visible || isVisible()) {
-        QWidget::setVisible(visible);
-        return;
-    }
-    const SizeStepsCorrection fixedSize(*this);
-    QWidget::setVisible(true);
-}
 
 QWidget *Form1::createControl(const ControlRow &row)
 {

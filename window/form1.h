@@ -28,8 +28,6 @@ public:
 
     const ExerciseState &state() const { return m_state; }
 
-    void setVisible(bool visible) override;
-
 public slots:
     // What the clicks of Command2, Command3, Command5 and Command7 run.
     void runStart();

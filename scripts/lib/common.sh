@@ -17,7 +17,7 @@ SETKOVID_JOBS=${JOBS:-$(nproc)}
 # last line validates the desktop files and builds and inspects the .deb.
 SETKOVID_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-icccm4-dev
     fonts-liberation2 fonts-dejavu-core
 )
 SETKOVID_TEST_PACKAGES=(

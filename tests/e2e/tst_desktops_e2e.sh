@@ -49,6 +49,17 @@ expect_steady() {
     expect_plain_state "$1"
 }
 
+# expect_one_size_hints WHEN: the window manager is told of one size and no
+# resize step (Qt adds a step at densities other than 1; window managers round
+# the size to it, or show the window full screen).
+expect_one_size_hints() {
+    local hints; hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
+    grep -q "minimum size: $(dev 706) by $(dev 487)" <<<"$hints" \
+        && grep -q "maximum size: $(dev 706) by $(dev 487)" <<<"$hints" \
+        && ! grep -q -e 'resize increment' -e 'base size' <<<"$hints" \
+        || fail "$1: the size hints are $hints"
+}
+
 fixed_window() {
     local wm=$1 screen=1920x1080
     export QT_SCALE_FACTOR=$2
@@ -67,14 +78,22 @@ fixed_window() {
             || fail "the window manager offers to resize or maximise it: $allowed"
         grep -q _NET_WM_ACTION_CLOSE <<<"$allowed" || fail "no close: $allowed"
     fi
+    expect_one_size_hints "at start"
     pass "$wm at $SCALE: $now, $(net_wm_state | sed 's/.*= *//')"
 
     wmctrl -i -r "$WID" -b add,maximized_vert,maximized_horz
     expect_steady "after a maximise request"
-    wmctrl -i -r "$WID" -b add,fullscreen
-    expect_steady "after a full screen request"
+    # Qt writes the size hints again with each size the window takes back,
+    # and a window manager may meet the request and its undoing in either
+    # order: a few times over.
+    local time
+    for time in 1 2 3; do
+        wmctrl -i -r "$WID" -b add,fullscreen
+        expect_steady "after full screen request $time"
+    done
     xdotool windowsize "$WID" "$(dev 900)" "$(dev 650)" || true
     expect_steady "after a resize attempt"
+    expect_one_size_hints "after the requests"
     pass "maximise, full screen and resize requests change nothing"
 
     # The pointer away from the window, so that nothing in it is hovered.

@@ -86,8 +86,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 holds() { local out; out=$("${@:2}") || return 1; grep -q -- "$1" <<<"$out"; }
 pass() { echo "ok: $*"; }
 
-# start_x WM [SCREEN]: WM is openbox, jwm, xfwm4, mutter, kwin or none;
-# SCREEN the screen's size, 1024x768 unless given.
+# start_x WM [SCREEN]: WM is openbox, jwm, xfwm4, mutter, kwin (without
+# compositing), kwin_composited (as a KDE desktop runs it, needs a session
+# bus) or none; SCREEN the screen's size, 1024x768 unless given.
 start_x() {
     Xvfb -displayfd 9 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 9>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
@@ -106,11 +107,20 @@ start_x() {
         xfwm4) xfwm4 --compositor=off >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         mutter) mutter --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         kwin) KWIN_COMPOSE=N kwin_x11 --replace >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
+        kwin_composited) kwin_x11 --replace >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         none) return 0 ;;
         *) fail "unknown window manager $1" ;;
     esac
     wait_for "$WM_PID" 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || fail "no window manager $1: $(log_tail "$E2E_DIR/wm.log")"
+    if [ "$1" = kwin_composited ]; then
+        wait_for "$WM_PID" 10 kwin_compositing || fail "KWin does not composite: $(log_tail "$E2E_DIR/wm.log")"
+    fi
+}
+kwin_compositing() {
+    dbus-send --session --print-reply --dest=org.kde.KWin /Compositor \
+        org.freedesktop.DBus.Properties.Get string:org.kde.kwin.Compositing string:active \
+        | grep -q 'boolean true'
 }
 
 # Where the controls are in the client area, in window pixels: a point that

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ constexpr Qt::WindowStates imposedSize = Qt::WindowMaximized | Qt::WindowFullScr
 SizeKeeper::SizeKeeper(QWidget &window)
     : QObject(&window)
     , m_window(window)
+    , m_place(window.geometry().topLeft())
 {
     window.installEventFilter(this);
 }
@@ -28,6 +30,10 @@ bool SizeKeeper::eventFilter(QObject *watched, QEvent *event)
         return false;
     QWidget &window = m_window;
     switch (event->type()) {
+    case QEvent::Move:
+        if (window.size() == window.minimumSize() && !(window.windowState() & imposedSize))
+            m_place = static_cast<QMoveEvent *>(event)->pos();
+        break;
     case QEvent::WindowStateChange:
         // A desktop that maximises the window or makes it full screen all the
         // same (a Wayland compositor may, whatever the window asks) gets it
@@ -45,14 +51,16 @@ bool SizeKeeper::eventFilter(QObject *watched, QEvent *event)
         // the window goes back to its size once the change has been taken in.
         // Maximised or full screen, the size is the compositor's until the
         // state is undone, and a window that drew itself at another size then
-        // would be disconnected.
+        // would be disconnected. A full screen undone before the window
+        // manager has put it in place (KWin) comes as a plain state at the
+        // screen's size and corner: the window goes back to its own place too.
         if (static_cast<QResizeEvent *>(event)->size() != window.minimumSize()
             && !(window.windowState() & imposedSize)) {
             QMetaObject::invokeMethod(
                 &window,
-                [&window] {
-                    if (!(window.windowState() & imposedSize))
-                        window.resize(window.minimumSize());
+                [this] {
+                    if (!(m_window.windowState() & imposedSize))
+                        m_window.setGeometry(QRect(m_place, m_window.minimumSize()));
                 },
                 Qt::QueuedConnection);
         }

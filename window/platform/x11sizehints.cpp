@@ -1,80 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11sizehints.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-
-#include <xcb/xcb.h>
-
-#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+
+#include <dlfcn.h>
 
 namespace setkovid {
 
-namespace {
-
-// WM_NORMAL_HINTS: 18 values, the flags first.
-constexpr std::size_t SizeHintsLength = 18;
-constexpr std::uint32_t ResizeIncrementFlag = 1u << 6;
-constexpr std::uint32_t BaseSizeFlag = 1u << 8;
-constexpr std::size_t IncrementAt = 9, BaseAt = 15;
-
-void dropSizeSteps(xcb_connection_t *connection, xcb_window_t window)
+xcb_size_hints_t withoutSizeSteps(xcb_size_hints_t hints)
 {
-    const xcb_get_property_cookie_t cookie = xcb_get_property(connection,
-                                                              0,
-                                                              window,
-                                                              XCB_ATOM_WM_NORMAL_HINTS,
-                                                              XCB_ATOM_WM_SIZE_HINTS,
-                                                              0,
-                                                              SizeHintsLength);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
-    if (!reply)
-        return;
-    std::array<std::uint32_t, SizeHintsLength> hints{};
-    const bool complete = reply->format == 32 && reply->value_len == SizeHintsLength;
-    if (complete)
-        std::memcpy(hints.data(), xcb_get_property_value(reply), sizeof hints);
-    std::free(reply);
-    if (!complete || !(hints[0] & ResizeIncrementFlag))
-        return;
-    hints[0] &= ~(ResizeIncrementFlag | BaseSizeFlag);
-    hints[IncrementAt] = hints[IncrementAt + 1] = 0;
-    hints[BaseAt] = hints[BaseAt + 1] = 0;
-    xcb_change_property(connection,
-                        XCB_PROP_MODE_REPLACE,
-                        window,
-                        XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS,
-                        32,
-                        SizeHintsLength,
-                        hints.data());
+    constexpr std::uint32_t bounded = XCB_ICCCM_SIZE_HINT_P_MIN_SIZE
+                                      | XCB_ICCCM_SIZE_HINT_P_MAX_SIZE;
+    if ((hints.flags & bounded) != bounded || hints.min_width != hints.max_width
+        || hints.min_height != hints.max_height)
+        return hints;
+    hints.flags &= ~std::uint32_t(XCB_ICCCM_SIZE_HINT_P_RESIZE_INC | XCB_ICCCM_SIZE_HINT_BASE_SIZE);
+    hints.width_inc = hints.height_inc = 0;
+    hints.base_width = hints.base_height = 0;
+    return hints;
 }
 
-} // namespace
+} // namespace setkovid
 
-SizeStepsCorrection::SizeStepsCorrection(QWidget &window)
-    : m_window(window)
-    , m_connection(nullptr)
+// Qt's one way of writing a window's size hints, here in place of the
+// library's: the same request, with the hints a window of one size needs.
+extern "C" xcb_void_cookie_t xcb_icccm_set_wm_normal_hints(xcb_connection_t *connection,
+                                                           xcb_window_t window,
+                                                           xcb_size_hints_t *hints)
 {
-    // The offscreen platform answers for X11 too, without a connection.
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection()) {
-        m_connection = x11->connection();
-        xcb_grab_server(m_connection);
-    }
+    xcb_size_hints_t written = setkovid::withoutSizeSteps(*hints);
+    return xcb_icccm_set_wm_size_hints(connection, window, XCB_ATOM_WM_NORMAL_HINTS, &written);
 }
 
-SizeStepsCorrection::~SizeStepsCorrection()
+namespace setkovid {
+
+bool sizeHintsPassThroughProgram()
 {
-    if (!m_connection)
-        return;
-    if (m_window.internalWinId())
-        dropSizeSteps(m_connection, static_cast<xcb_window_t>(m_window.internalWinId()));
-    xcb_ungrab_server(m_connection);
-    xcb_flush(m_connection);
+    // The definition Qt's platform plugin is bound to when it is loaded.
+    return ::dlsym(RTLD_DEFAULT, "xcb_icccm_set_wm_normal_hints")
+           == reinterpret_cast<void *>(&xcb_icccm_set_wm_normal_hints);
 }
 
 } // namespace setkovid

@@ -1,34 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
-struct xcb_connection_t;
+#include <xcb/xcb_icccm.h>
 
 namespace setkovid {
 
-// Keeps an X11 window manager from seeing size steps on a window whose size
-// is fixed, while the window is being shown: make one around the showing.
-//
-// At a screen density other than 1 Qt gives every window a resize step of
+// The size hints (WM_NORMAL_HINTS) as a window of one size needs them. At a
+// screen density other than 1 Qt gives every window a resize step of
 // round(density) device pixels and a base size of round(-density), next to
-// the fixed size. The window managers read the step differently: some round
-// the fixed size up or down to a step, jwm shows any stepped window larger
-// than half the screen full screen. A fixed window has no use for a step, so
-// the hints Qt wrote are corrected before the window manager reads them: the
-// X server serves this program alone from the making of this object, before
-// Qt writes the hints and maps the window, until its end, after the
-// correction. Elsewhere than on X11 it does nothing.
-class SizeStepsCorrection
-{
-public:
-    explicit SizeStepsCorrection(QWidget &window);
-    ~SizeStepsCorrection();
-    SizeStepsCorrection(const SizeStepsCorrection &) = delete;
-    SizeStepsCorrection &operator=(const SizeStepsCorrection &) = delete;
+// the fixed size. Window managers read the step differently: some round the
+// fixed size to a step (1058 × 730 for 1059 × 731 at 150 %), jwm shows a
+// stepped window larger than half the screen full screen. A window whose
+// least and greatest sizes are one has no use for a step: its hints lose the
+// step and the base size. Other hints are given back as they are.
+xcb_size_hints_t withoutSizeSteps(xcb_size_hints_t hints);
 
-private:
-    QWidget &m_window;
-    xcb_connection_t *m_connection;
-};
+// Whether the size hints Qt writes for its windows go through
+// withoutSizeSteps before they reach the X server. They do in every program
+// linked with this room: Qt writes them with one call of the xcb ICCCM
+// library, when it maps a window and every time it changes a window's size,
+// and the program's own definition of that call, which its link exports,
+// stands in for the library's. Nothing is asked of the X server or held there
+// to do it, so a slow connection or a stopped program delays no other client.
+bool sizeHintsPassThroughProgram();
 
 } // namespace setkovid
