@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How the real program starts where a launcher or a terminal leaves it little:
-# no display, closed standard descriptors, a tight address-space limit. It
-# must show its window and work, or end with a message and a non-zero
-# status; never hang, never dump core.
-# Usage: tst_start_e2e.sh PROGRAM SCENARIO
+# no display, closed standard descriptors, a tight address-space limit, a
+# slow X connection. It must show its window and work, or end with a message
+# and a non-zero status; never hang, never dump core, never hold up the rest
+# of the desktop.
+# Usage: tst_start_e2e.sh PROGRAM SCENARIO [ARGUMENTS]
 APP=$(readlink -f "$1")
 SCENARIO=$2
-source "$(dirname "$0")/xsession.sh"
+shift 2
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/xsession.sh"
 
 NO_DISPLAY_LINE='Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).'
 
@@ -115,4 +118,92 @@ memory_limits_work_or_end_with_a_message() {
     done
 }
 
-"$SCENARIO"
+# The X server goes away while the program starts (a session ended, a thin
+# client switched off): the program ends with status 1 and one line of its
+# own in Russian, never Qt's or Xlib's English, never a core. Each row: when
+# the server is killed, in ms after the launch, or "shown" for once the window
+# is up.
+display_lost_during_the_start_gives_one_line() {
+    local lost_line='Сетковид: связь с дисплеем (X11 или Wayland) прервалась, программа остановлена.'
+    local moment lost=0
+    for moment in 30 60 100 150 250 400 shown; do
+        start_x none
+        local dir="$E2E_DIR/lost-$moment"
+        mkdir "$dir"
+        (cd "$dir" && ulimit -c unlimited 2>/dev/null; ulimit -c "$(ulimit -Hc)"
+         exec "$APP") >"$dir/out" 2>"$dir/err" </dev/null &
+        APP_PID=$!
+        if [ "$moment" = shown ]; then
+            wait_until 15 window_shown || fail "the window did not appear"
+        else
+            sleep "$(awk -v ms="$moment" 'BEGIN { print ms / 1000 }')"
+        fi
+        kill -KILL "$XVFB_PID"
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+        wait_app_end
+        [ "$APP_STATUS" != running ] || fail "$moment: still running 10 s after its display went away"
+        [ "$APP_STATUS" = 1 ] || fail "$moment: status $APP_STATUS, not 1; stderr: $(cat "$dir/err")"
+        local said; said=$(cat "$dir/err")
+        [ "$said" = "$lost_line" ] || [ "$said" = "$NO_DISPLAY_LINE" ] \
+            || fail "$moment: stderr is not the one line: $said"
+        [ "$said" != "$lost_line" ] || lost=$((lost + 1))
+        [ -z "$(find "$dir" -name 'core*')" ] || fail "$moment: left a core file"
+        pass "display gone at $moment: status 1, $said"
+    done
+    [ "$lost" -gt 0 ] || fail "no row lost the display after reaching it"
+}
+
+# A thin client or a terminal server reaches its X server over a network: 25
+# ms each way here. The program's start there must hold up no other program
+# of the display (as a grab of the server does, for every round trip it
+# spans), and a program stopped at any moment of its start (a debugger's
+# breakpoint, a suspended job) must leave the display serving everyone.
+# Another client times its round trips meanwhile; the program is stopped every
+# 0.2 s of its running, from its launch until a second after its window
+# shows, and the display asked to answer. Only then is the window's paint
+# read, a whole screen's worth of pixels that would hold the timer up itself.
+# Usage: ... slow_connection_holds_up_no_other_client ROUND_TRIPS_PROGRAM DENSITY
+slow_connection_holds_up_no_other_client() {
+    local round_trips=$1 delay=25 bound=250
+    export QT_SCALE_FACTOR=$2
+    SCALE=$2
+    start_x openbox "$([ "$SCALE" = 2 ] && echo 3840x2160 || echo 1920x1080)"
+    /usr/bin/python3 "$HERE/slow_x_connection.py" "/tmp/.X11-unix/X${DISPLAY#:}" "$delay" \
+        >"$E2E_DIR/slow.out" 2>"$E2E_DIR/slow.log" &
+    HELPER_PIDS+=($!)
+    wait_until 5 test -s "$E2E_DIR/slow.out" || fail "no slow connection: $(cat "$E2E_DIR/slow.log")"
+    "$round_trips" >"$E2E_DIR/round_trips.out" 2>&1 &
+    local timer=$!
+    HELPER_PIDS+=($timer)
+    wait_until 5 grep -q '^ready$' "$E2E_DIR/round_trips.out" || fail "no round-trip timer: $(cat "$E2E_DIR/round_trips.out")"
+
+    DISPLAY=127.0.0.1:$(head -n1 "$E2E_DIR/slow.out") "$APP" >"$E2E_DIR/app.log" 2>&1 &
+    APP_PID=$!
+    local started shown= stops=0
+    started=$(now_ms)
+    while [ -z "$shown" ] || [ $(($(now_ms) - shown)) -lt 1000 ]; do
+        process_ended "$APP_PID" && fail "the program ended: $(cat "$E2E_DIR/app.log")"
+        [ $(($(now_ms) - started)) -lt 20000 ] || fail "no window in 20 s: $(cat "$E2E_DIR/app.log")"
+        if [ -z "$shown" ] && window_shown; then shown=$(now_ms); fi
+        sleep 0.2
+        kill -STOP "$APP_PID"
+        stops=$((stops + 1))
+        if ! timeout 2 xdpyinfo >/dev/null 2>&1; then
+            kill -CONT "$APP_PID"
+            fail "stopped $(($(now_ms) - started)) ms into its start, the program froze the display: no answer in 2 s"
+        fi
+        kill -CONT "$APP_PID"
+    done
+    kill -TERM "$timer"
+    wait "$timer" || fail "the round-trip timer failed: $(cat "$E2E_DIR/round_trips.out")"
+    local longest; longest=$(sed -n 's/^\([0-9.]*\) ms longest.*/\1/p' "$E2E_DIR/round_trips.out")
+    [ -n "$longest" ] || fail "no figure from the round-trip timer: $(cat "$E2E_DIR/round_trips.out")"
+    awk -v l="$longest" -v b="$bound" 'BEGIN { exit !(l <= b) }' \
+        || fail "another program waited $longest ms for one round trip while this one started (bound $bound ms): $(tail -n1 "$E2E_DIR/round_trips.out")"
+    wait_until 10 painted || fail "the window over the slow connection was not painted"
+    pass "at $SCALE over a $delay ms connection: shown in $((shown - started)) ms and painted," \
+         "the display answering at each of $stops stops, another program's longest round trip $longest ms"
+}
+
+"$SCENARIO" "$@"

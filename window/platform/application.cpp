@@ -27,6 +27,8 @@ constexpr std::string_view NoDisplayLine
     = "нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).\n";
 constexpr std::string_view NoThreadLine
     = "системе не хватает памяти или ресурсов, чтобы запустить поток, программа остановлена.\n";
+constexpr std::string_view DisplayLostLine
+    = "связь с дисплеем (X11 или Wayland) прервалась, программа остановлена.\n";
 constexpr std::string_view NoPlatformLine
     = "не удалось открыть окно — модуль Qt для работы с дисплеем не запустился:\n";
 
@@ -52,9 +54,19 @@ void stopIfNoThread(const QString &text)
         exitWithLine(NoThreadLine);
 }
 
+// Qt's words, on its way to ending the program, for a display server that
+// went away: the X server, or the Wayland compositor.
+void stopIfDisplayLost(const QString &text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke"))
+        || text.startsWith(QLatin1String("The Wayland connection")))
+        exitWithLine(DisplayLostLine);
+}
+
 void watchMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     stopIfNoThread(text);
+    stopIfDisplayLost(text);
     passOn(type, context, text);
 }
 
@@ -81,6 +93,7 @@ bool displayMissing(const std::vector<HeldMessage> &messages)
 void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     stopIfNoThread(text);
+    stopIfDisplayLost(text);
     const std::lock_guard<std::mutex> lock(heldLock);
     // The platform plugin could not start: for want of a display, one line;
     // otherwise (a plugin that does not load, short of memory) Qt's reasons
@@ -120,6 +133,7 @@ void prepareStart()
     openClosedStandardDescriptors();
     if (noDisplayAnywhere())
         exitWithLine(NoDisplayLine);
+    prepareDisplayConnection([] { exitWithLine(DisplayLostLine); });
     defaultTerminate = std::set_terminate(terminateForLackOfMemory);
     held = new std::vector<HeldMessage>;
     passOn = qInstallMessageHandler(holdStartMessage);

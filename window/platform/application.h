@@ -11,8 +11,10 @@ namespace setkovid {
 // for the terminal. Then, until setUpApplication, holds back what Qt prints
 // while the application object is made: a start with no display, or a
 // display that cannot be reached, ends with one line in Russian and status 1
-// instead of Qt's abort. From here on, running out of memory ends the
-// program with a line in Russian and status 1.
+// instead of Qt's abort. From here on, running out of memory, and a display
+// that goes away, end the program with a line in Russian and status 1 (not
+// Qt's or Xlib's English words). A display reached over the network is sent
+// the window's pixels in its requests, never through shared memory.
 void prepareStart();
 
 // Names the running program to the desktop and makes Qt's own texts (the

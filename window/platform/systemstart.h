@@ -5,6 +5,7 @@
 // systemstart_posix.cpp for Linux and the other X11 and Wayland desktops,
 // systemstart_windows.cpp for Windows. application.cpp calls them.
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
 
@@ -15,6 +16,17 @@ void openClosedStandardDescriptors();
 
 // True when there is no display to open a window on, before Qt tries.
 bool noDisplayAnywhere();
+
+// Before the display is opened: has `lost` run (it must not return) when the
+// X server goes away while Xlib has the connection, in place of Xlib's own
+// words; and has Qt send a display reached over the network the window's
+// pixels in its requests, not through shared memory.
+void prepareDisplayConnection(void (*lost)());
+
+// Whether DISPLAY names an X server reached over the network ("host:0",
+// "localhost:10.0" as ssh -X sets it) rather than one of this machine's own
+// (":0", "unix:0", a socket's path).
+bool displayOverNetwork(const QByteArray &display);
 
 // Where Qt's own Russian texts (qtbase_ru.qm) are.
 QString qtTranslationsFolder();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 #include "systemstart.h"
+#include "x11connection.h"
 
 #include <QByteArray>
 #include <QLibraryInfo>
@@ -40,6 +41,31 @@ bool noDisplayAnywhere()
     // Wayland's default socket, for a session that does not name its own.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     return runtime.isEmpty() || ::access((runtime + "/wayland-0").constData(), F_OK) != 0;
+}
+
+void prepareDisplayConnection(void (*lost)())
+{
+    // Xlib, through which Qt opens an X display, has its own words for a
+    // server that goes away meanwhile.
+    whenX11ConnectionLost(lost);
+    if (displayOverNetwork(qgetenv("DISPLAY")) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        // No memory is shared with a server on another machine. Qt asks for
+        // shared memory all the same, and where a forwarder (ssh -X, a thin
+        // client's) passes the connection's bytes on but not the descriptor
+        // of the memory the server made, Qt waits for it for ever and the
+        // window stays black. Qt then sends the pixels in its requests.
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
+bool displayOverNetwork(const QByteArray &display)
+{
+    // host:display[.screen], where a host is named; ":0", "unix:0" and a
+    // socket's path are this machine's own.
+    const int colon = display.lastIndexOf(':');
+    if (colon <= 0 || display.contains('/'))
+        return false;
+    return display.left(colon) != "unix";
 }
 
 // The system's own: Debian's qt6-translations-l10n.

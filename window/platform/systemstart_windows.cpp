@@ -19,6 +19,9 @@ bool noDisplayAnywhere()
     return false;
 }
 
+// The display is the machine's own, and Windows' own words end a lost one.
+void prepareDisplayConnection(void (*)()) {}
+
 QString qtTranslationsFolder()
 {
     return QStringLiteral(":/translations");

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The size hints an X11 window manager reads: a window of one size carries
-// no resize step, whatever Qt wrote, or window managers round its size to a
-// step or show it full screen; every other window keeps Qt's hints. And the
-// program's writer of the hints is the one Qt's platform plugin will call.
+// What the program tells an X server beneath Qt. The size hints a window
+// manager reads: a window of one size carries no resize step, whatever Qt
+// wrote, or window managers round its size to a step or show it full screen;
+// every other window keeps Qt's hints; and the program's writer of the hints
+// is the one Qt's platform plugin will call. A display named with a host is
+// reached over the network, where no memory is shared with the server (a
+// forwarder that cannot pass the shared memory's descriptor would leave the
+// window black).
 
+#include "systemstart.h"
 #include "x11sizehints.h"
 
 #include <QtTest>
@@ -47,16 +52,18 @@ xcb_size_hints_t qtHints(std::uint32_t flags, QSize least, QSize greatest, int s
 
 Q_DECLARE_METATYPE(xcb_size_hints_t)
 
-class TestSizeHints : public QObject
+class TestX11 : public QObject
 {
     Q_OBJECT
 private slots:
     void oneSizeHasNoStep_data();
     void oneSizeHasNoStep();
     void qtWritesThroughTheProgram();
+    void displayOverNetwork_data();
+    void displayOverNetwork();
 };
 
-void TestSizeHints::oneSizeHasNoStep_data()
+void TestX11::oneSizeHasNoStep_data()
 {
     QTest::addColumn<xcb_size_hints_t>("given");
     QTest::addColumn<xcb_size_hints_t>("kept");
@@ -84,7 +91,7 @@ void TestSizeHints::oneSizeHasNoStep_data()
         << qtHints(Place | Max | Step | Base, one, one, 2, -2);
 }
 
-void TestSizeHints::oneSizeHasNoStep()
+void TestX11::oneSizeHasNoStep()
 {
     QFETCH(xcb_size_hints_t, given);
     QFETCH(xcb_size_hints_t, kept);
@@ -95,10 +102,33 @@ void TestSizeHints::oneSizeHasNoStep()
 
 // A link that lost the export would leave Qt calling the library's own
 // writer, and the window manager would see the steps again.
-void TestSizeHints::qtWritesThroughTheProgram()
+void TestX11::qtWritesThroughTheProgram()
 {
     QVERIFY(sizeHintsPassThroughProgram());
 }
 
-QTEST_APPLESS_MAIN(TestSizeHints)
-#include "tst_sizehints.moc"
+void TestX11::displayOverNetwork_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("overNetwork");
+    QTest::newRow("this machine's first display") << QByteArray(":0") << false;
+    QTest::newRow("a screen of this machine's display") << QByteArray(":1.0") << false;
+    QTest::newRow("this machine's, by its Unix socket") << QByteArray("unix:0") << false;
+    QTest::newRow("a socket's path") << QByteArray("/tmp/.X11-unix/X0") << false;
+    QTest::newRow("a path with a colon in it") << QByteArray("/private/tmp/org.x:0") << false;
+    QTest::newRow("no display at all") << QByteArray() << false;
+    QTest::newRow("ssh -X") << QByteArray("localhost:10.0") << true;
+    QTest::newRow("a terminal server by name") << QByteArray("server.school:0") << true;
+    QTest::newRow("a thin client's forwarder on loopback") << QByteArray("127.0.0.1:5") << true;
+    QTest::newRow("an IPv6 host") << QByteArray("::1:0") << true;
+}
+
+void TestX11::displayOverNetwork()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(bool, overNetwork);
+    QCOMPARE(setkovid::displayOverNetwork(display), overNetwork);
+}
+
+QTEST_APPLESS_MAIN(TestX11)
+#include "tst_x11.moc"
