@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowcanvas.h"
 
+#include "imagememory.h"
 #include "qtconvert.h"
 #include "retainedimage.h"
 #include "twips.h"
@@ -33,7 +34,8 @@ void WindowCanvas::draw(const Mark &mark)
 {
     if (m_image.isNull())
         m_image = m_backdrop.whole();
-    QPainter p(&m_image);
+    // The backdrop's own pixels, until now shared with its baked piece.
+    QPainter p(&writableImage(m_image));
     p.setPen(m_foreground);
     if (mark.text.empty()) {
         // One pixel of the window; at a higher density, the block it becomes.

@@ -48,14 +48,17 @@ no_display_shows_one_line_and_ends_with_1() {
     done
 }
 
+# found_window: the program's window is shown; WID is it.
+found_window() { WID=$(program_windows | head -n1); [ -n "$WID" ]; }
+
 # runs_and_exits LABEL: once the window is painted, «Выход» ends it with 0.
 runs_and_exits() {
     local started; started=$(now_ms)
-    wait_for "$APP_PID" 15 window_shown || fail "$1: the window did not appear"
-    wait_for "$APP_PID" 10 pixel_is "${FIELD[@]}" "$FIELD_COLOUR" || fail "$1: the window was not painted"
+    wait_for "$APP_PID" 15 found_window || fail "$1: the window did not appear"
+    wait_for "$APP_PID" 10 painted || fail "$1: the window was not painted"
     # From elsewhere: a move to where the pointer already is never ends.
     park_pointer
-    click "${EXIT[@]}"
+    click "$(dev "${EXIT[0]}")" "$(dev "${EXIT[1]}")"
     wait_app_end
     [ "$APP_STATUS" = 0 ] || fail "$1: «Выход» did not end it with 0: $APP_STATUS"
     pass "$1: window painted, «Выход» ends it with 0 ($(($(now_ms) - started)) ms)"
@@ -87,35 +90,51 @@ closed_descriptor_with_a_warning_pending() {
 }
 
 # Under an address-space limit the program either works or says why it
-# stops; a hang (painting waiting for threads that could not start) fails.
+# stops; a hang (painting waiting for threads that could not start) or a crash
+# (an image Qt could not copy, written through) fails. At 150 and 200 % the
+# pictures and the backdrop take more memory, and another backdrop is drawn at
+# 150 %. Each row: the density, then the limits in MB.
 memory_limits_work_or_end_with_a_message() {
     # A sanitizer reserves terabytes of address space for itself at start.
     if ldd "$APP" | grep -q 'libasan'; then
         echo "skipped: built with AddressSanitizer, which no address-space limit admits"
         exit 77
     fi
-    start_x none
-    local limit
-    for limit in 150 200 250 300; do
-        (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
-        APP_PID=$!
-        local end=$(($(now_ms) + 30000)) outcome=hang
-        while [ "$(now_ms)" -lt "$end" ]; do
-            if process_ended "$APP_PID"; then outcome=ended; break; fi
-            if window_shown && pixel_is "${FIELD[@]}" "$FIELD_COLOUR"; then outcome=painted; break; fi
-            sleep 0.05
+    local rows=("1 150 200 250 300" "1.5 110 150 200 240 300" "2 110 150 200 300")
+    local row limits limit
+    for row in "${rows[@]}"; do
+        read -r SCALE limits <<<"$row"
+        export QT_SCALE_FACTOR=$SCALE
+        start_x none "$([ "$SCALE" = 1 ] && echo 1024x768 || echo 3840x2160)"
+        for limit in $limits; do
+            limit_row "$limit"
         done
-        case $outcome in
-            painted) runs_and_exits "ulimit -v $limit MB" ;;
-            ended)
-                wait_app_end
-                [ "$APP_STATUS" != 0 ] || fail "ulimit -v $limit MB: ended by itself with status 0"
-                grep -q '^Сетковид: ' "$E2E_DIR/app.log" \
-                    || fail "ulimit -v $limit MB: status $APP_STATUS with no message: $(cat "$E2E_DIR/app.log")"
-                pass "ulimit -v $limit MB: ended with $APP_STATUS and: $(grep '^Сетковид: ' "$E2E_DIR/app.log")" ;;
-            hang) fail "ulimit -v $limit MB: neither painted nor ended in 30 s: $(cat "$E2E_DIR/app.log")" ;;
-        esac
+        kill "$XVFB_PID"
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
     done
+}
+limit_row() { # limit_row MB: one run under that address-space limit
+    local limit=$1 label="ulimit -v $1 MB at $SCALE"
+    (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
+    APP_PID=$!
+    local end=$(($(now_ms) + 30000)) outcome=hang
+    while [ "$(now_ms)" -lt "$end" ]; do
+        if process_ended "$APP_PID"; then outcome=ended; break; fi
+        if found_window && painted; then outcome=painted; break; fi
+        sleep 0.05
+    done
+    case $outcome in
+        painted) runs_and_exits "$label" ;;
+        ended)
+            wait_app_end
+            [ "$APP_STATUS" != 0 ] || fail "$label: ended by itself with status 0"
+            [ "$APP_STATUS" -lt 128 ] || fail "$label: killed by signal $((APP_STATUS - 128)): $(cat "$E2E_DIR/app.log")"
+            grep -q '^Сетковид: ' "$E2E_DIR/app.log" \
+                || fail "$label: status $APP_STATUS with no message: $(cat "$E2E_DIR/app.log")"
+            pass "$label: ended with $APP_STATUS and: $(grep '^Сетковид: ' "$E2E_DIR/app.log")" ;;
+        hang) fail "$label: neither painted nor ended in 30 s: $(cat "$E2E_DIR/app.log")" ;;
+    esac
 }
 
 # The X server goes away while the program starts (a session ended, a thin
@@ -134,7 +153,7 @@ display_lost_during_the_start_gives_one_line() {
          exec "$APP") >"$dir/out" 2>"$dir/err" </dev/null &
         APP_PID=$!
         if [ "$moment" = shown ]; then
-            wait_until 15 window_shown || fail "the window did not appear"
+            wait_until 15 found_window || fail "the window did not appear"
         else
             sleep "$(awk -v ms="$moment" 'BEGIN { print ms / 1000 }')"
         fi
@@ -185,7 +204,7 @@ slow_connection_holds_up_no_other_client() {
     while [ -z "$shown" ] || [ $(($(now_ms) - shown)) -lt 1000 ]; do
         process_ended "$APP_PID" && fail "the program ended: $(cat "$E2E_DIR/app.log")"
         [ $(($(now_ms) - started)) -lt 20000 ] || fail "no window in 20 s: $(cat "$E2E_DIR/app.log")"
-        if [ -z "$shown" ] && window_shown; then shown=$(now_ms); fi
+        if [ -z "$shown" ] && found_window; then shown=$(now_ms); fi
         sleep 0.2
         kill -STOP "$APP_PID"
         stops=$((stops + 1))

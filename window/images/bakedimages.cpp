@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bakedimages.h"
 
-#include "lastwords.h"
+#include "imagememory.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -109,7 +109,7 @@ Backdrop bakedBackdrop(const QString &name, QSize size, qreal ratio)
                       place.height(),
                       place.width() * 4,
                       QImage::Format_RGB32);
-        backdrop.pieces.push_back({place.topLeft(), inPlace ? pixels : pixels.copy()});
+        backdrop.pieces.push_back({place.topLeft(), inPlace ? pixels : madeImage(pixels.copy())});
         offset += pieceBytes;
     }
     return backdrop;
@@ -130,13 +130,12 @@ QString bakedIconName()
 QImage Backdrop::whole() const
 {
     if (pieces.size() == 1 && pieces.front().at.isNull() && pieces.front().pixels.size() == size) {
+        // Another density than the piece's is a copy of the piece.
         QImage image = pieces.front().pixels;
         image.setDevicePixelRatio(ratio);
-        return image;
+        return madeImage(image);
     }
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        exitForLackOfMemory();
+    QImage image = madeImage(QImage(size, QImage::Format_RGB32));
     image.fill(field);
     {
         QPainter p(&image);
@@ -150,8 +149,10 @@ QImage Backdrop::whole() const
 
 Backdrop splitBackdrop(const QImage &whole, int step)
 {
+    // Pieces are placed in device pixels: the image at ratio 1, a copy.
     QImage image = whole.convertToFormat(QImage::Format_RGB32);
-    image.setDevicePixelRatio(1); // pieces are placed in device pixels
+    image.setDevicePixelRatio(1);
+    image = madeImage(image);
     QHash<QRgb, qsizetype> counts;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -196,7 +197,7 @@ Backdrop splitBackdrop(const QImage &whole, int step)
             const QRect place(QPoint(down(columns.first), down(top)),
                               QPoint(std::min(up(columns.last + 1), image.width()) - 1,
                                      std::min(up(bottom + 1), image.height()) - 1));
-            backdrop.pieces.push_back({place.topLeft(), image.copy(place)});
+            backdrop.pieces.push_back({place.topLeft(), madeImage(image.copy(place))});
         }
     }
     return backdrop;
@@ -250,9 +251,10 @@ Backdrop asOnePiece(const Backdrop &backdrop)
     one.field = backdrop.field;
     one.ratio = backdrop.ratio;
     one.size = backdrop.size;
+    // At ratio 1, a copy where the whole is a baked piece itself.
     QImage image = backdrop.whole();
     image.setDevicePixelRatio(1);
-    one.pieces.push_back({QPoint(0, 0), image});
+    one.pieces.push_back({QPoint(0, 0), madeImage(image)});
     return one;
 }
 
@@ -261,7 +263,10 @@ QIcon programIcon()
     const QImage image = bakedImage(bakedIconName(), IconSize, QImage::Format_ARGB32);
     if (image.isNull())
         return QIcon(resourcePath(QStringLiteral("setkovid-48.png")));
-    return QIcon(QPixmap::fromImage(image));
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    if (pixmap.isNull())
+        exitForLackOfMemory();
+    return QIcon(pixmap);
 }
 
 } // namespace setkovid

@@ -4,7 +4,7 @@
 // the densest one when the screen is denser still.
 #include "bakedimages.h"
 
-#include "lastwords.h"
+#include "imagememory.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -30,13 +30,11 @@ Backdrop unbakedBackdrop(QSize client, QColor /*field*/, qreal ratio)
     const Backdrop from = bakedWindowBackdrop(client, source->first);
     if (from.pieces.empty())
         exitWithLine("фон окна в программе повреждён, программа остановлена.\n");
-    QImage image = from.whole()
-                       .scaled((QSizeF(client) * ratio).toSize(),
-                               Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        exitForLackOfMemory();
+    QImage image = madeImage(from.whole()
+                                 .scaled((QSizeF(client) * ratio).toSize(),
+                                         Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32));
     image.setDevicePixelRatio(1);
     Backdrop backdrop;
     backdrop.field = from.field;

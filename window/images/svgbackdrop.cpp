@@ -3,7 +3,7 @@
 // and at run time for any other.
 #include "bakedimages.h"
 
-#include "lastwords.h"
+#include "imagememory.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,9 +12,7 @@ namespace setkovid {
 
 QImage renderBackdrop(const QString &svgPath, QSize client, QColor field, qreal ratio)
 {
-    QImage image((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32);
-    if (image.isNull())
-        exitForLackOfMemory();
+    QImage image = madeImage(QImage((QSizeF(client) * ratio).toSize(), QImage::Format_RGB32));
     image.setDevicePixelRatio(ratio);
     image.fill(field);
     QPainter p(&image);

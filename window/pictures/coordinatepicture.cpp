@@ -2,7 +2,7 @@
 #include "coordinatepicture.h"
 
 #include "gridbackdrop.h"
-#include "lastwords.h"
+#include "imagememory.h"
 #include "qtconvert.h"
 #include "retainedimage.h"
 #include "sunkenframe.h"
@@ -136,9 +136,7 @@ void CoordinatePicture::composeFor(qreal ratio)
     }
     if (m_grid.isNull()) {
         const int side = qCeil(InnerSize * ratio);
-        m_grid = QImage(side, side, QImage::Format_RGB32);
-        if (m_grid.isNull())
-            exitForLackOfMemory();
+        m_grid = madeImage(QImage(side, side, QImage::Format_RGB32));
         m_grid.setDevicePixelRatio(ratio);
         m_grid.fill(toQRgb(m_settings.background));
         paintGridBackdrop(m_grid);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pixelpainting.h"
 
+#include "imagememory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -32,7 +34,7 @@ void fillDeviceRect(QImage &image, int left, int top, int right, int bottom, QRg
     right = std::min(right, image.width());
     bottom = std::min(bottom, image.height());
     for (int y = top; y < bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(writableRow(image, y));
         std::fill(line + left, line + std::max(left, right), colour);
     }
 }
@@ -77,7 +79,7 @@ void paintCovered(QImage &image, const QRectF &bounds, Inside inside, Classify c
     const double reach = SampleReach / ratio;
     constexpr int needed = (CoverageSamples * CoverageSamples + 1) / 2;
     for (int y = top; y < bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(writableRow(image, y));
         for (int x = left; x < right; ++x) {
             switch (cover((x + 0.5) / ratio, (y + 0.5) / ratio, reach)) {
             case Cover::None:
@@ -195,7 +197,7 @@ void paintSlanted(QImage &image,
                 covered[static_cast<std::size_t>(x - left)] += std::min(hi, x * n + n - 1)
                                                                - std::max(lo, x * n) + 1;
         }
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(writableRow(image, y));
         for (int x = left; x < right; ++x)
             if (covered[static_cast<std::size_t>(x - left)] >= needed)
                 line[x] = colour;
