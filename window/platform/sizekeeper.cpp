@@ -3,7 +3,6 @@
 
 #include <QEvent>
 #include <QMetaObject>
-#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -19,7 +18,6 @@ constexpr Qt::WindowStates imposedSize = Qt::WindowMaximized | Qt::WindowFullScr
 SizeKeeper::SizeKeeper(QWidget &window)
     : QObject(&window)
     , m_window(window)
-    , m_place(window.geometry().topLeft())
 {
     window.installEventFilter(this);
 }
@@ -30,41 +28,51 @@ bool SizeKeeper::eventFilter(QObject *watched, QEvent *event)
         return false;
     QWidget &window = m_window;
     switch (event->type()) {
-    case QEvent::Move:
-        if (window.size() == window.minimumSize() && !(window.windowState() & imposedSize))
-            m_place = static_cast<QMoveEvent *>(event)->pos();
-        break;
     case QEvent::WindowStateChange:
         // A desktop that maximises the window or makes it full screen all the
         // same (a Wayland compositor may, whatever the window asks) gets it
         // back as it was, once the change has been taken in.
         if (window.windowState() & imposedSize) {
+            // The state comes before the size and place that go with it.
+            if (!m_placeBefore)
+                m_placeBefore = window.geometry().topLeft();
             QMetaObject::invokeMethod(
                 &window,
                 [&window] { window.setWindowState(window.windowState() & ~imposedSize); },
                 Qt::QueuedConnection);
         }
         break;
-    case QEvent::Resize:
+    case QEvent::Resize: {
         // A Wayland compositor may resize the window from its frame's edges
         // past the one size it asks for, and Qt takes the size it is given:
         // the window goes back to its size once the change has been taken in.
         // Maximised or full screen, the size is the compositor's until the
         // state is undone, and a window that drew itself at another size then
         // would be disconnected. A full screen undone before the window
-        // manager has put it in place (KWin) comes as a plain state at the
-        // screen's size and corner: the window goes back to its own place too.
-        if (static_cast<QResizeEvent *>(event)->size() != window.minimumSize()
-            && !(window.windowState() & imposedSize)) {
-            QMetaObject::invokeMethod(
-                &window,
-                [this] {
-                    if (!(m_window.windowState() & imposedSize))
-                        m_window.setGeometry(QRect(m_place, m_window.minimumSize()));
-                },
-                Qt::QueuedConnection);
+        // manager had put the window there (KWin) arrives afterwards, at the
+        // screen's size and corner, in no state: the window goes back to the
+        // place it had before too.
+        const bool ownSize = static_cast<QResizeEvent *>(event)->size() == window.minimumSize();
+        if (window.windowState() & imposedSize)
+            break;
+        if (ownSize) {
+            m_placeBefore.reset();
+            break;
         }
+        QMetaObject::invokeMethod(
+            &window,
+            [this] {
+                if (m_window.windowState() & imposedSize)
+                    return;
+                if (m_placeBefore)
+                    m_window.setGeometry(QRect(*m_placeBefore, m_window.minimumSize()));
+                else
+                    m_window.resize(m_window.minimumSize());
+                m_placeBefore.reset();
+            },
+            Qt::QueuedConnection);
         break;
+    }
     default:
         break;
     }

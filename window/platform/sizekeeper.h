@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <optional>
+
 class QWidget;
 
 namespace setkovid {
@@ -11,10 +13,10 @@ namespace setkovid {
 // Keeps a window of one size at that size, whatever the desktop does to it:
 // a maximise or a full screen forced on it is undone, and a size a
 // compositor set from the frame's edges is taken back, each once the desktop's
-// change has been taken in, at the place the window last had at its own size.
-// Made once, with the window as its parent; it watches the window's events
-// and needs nothing else. On X11 the window manager is never told of a resize
-// step (x11sizehints.h).
+// change has been taken in; after a maximise or a full screen, at the place
+// the window had before. Made once, with the window as its parent; it watches
+// the window's events and needs nothing else. On X11 the window manager is
+// never told of a resize step (x11sizehints.h).
 class SizeKeeper final : public QObject
 {
 public:
@@ -25,10 +27,9 @@ protected:
 
 private:
     QWidget &m_window;
-    // Where the window last stood at its own size, in no imposed state: a
-    // desktop that moved it there (the pupil dragging its title bar) keeps
-    // that place; one that put it elsewhere with a full screen does not.
-    QPoint m_place;
+    // Where the window stood before a maximise or a full screen was forced
+    // on it, until it is back at its own size.
+    std::optional<QPoint> m_placeBefore;
 };
 
 } // namespace setkovid
