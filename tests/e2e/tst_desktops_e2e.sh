@@ -32,9 +32,14 @@ expect_plain_state() {
     ! grep -q -e _NET_WM_STATE_FULLSCREEN -e _NET_WM_STATE_MAXIMIZED <<<"$state" \
         || fail "$1: $state"
 }
+# kept GEOMETRY: the size and place the window started with. Where the
+# window manager chooses the place (PLACED_BY_WM), the size alone.
+kept() {
+    if [ -n "${PLACED_BY_WM:-}" ]; then [ "${1%%+*}" = "${EXPECTED%%+*}" ]; else [ "$1" = "$EXPECTED" ]; fi
+}
 # in_plain_place: the size, place and state the window started with.
 in_plain_place() {
-    [ "$(geometry)" = "$EXPECTED" ] \
+    kept "$(geometry)" \
         && ! net_wm_state | grep -q -e _NET_WM_STATE_FULLSCREEN -e _NET_WM_STATE_MAXIMIZED
 }
 # expect_steady WHEN: back at its size, place and state within a few seconds
@@ -45,7 +50,7 @@ expect_steady() {
     wait_until 5 in_plain_place || true
     sleep 0.3
     local now; now=$(geometry)
-    [ "$now" = "$EXPECTED" ] || fail "$1: the window is $now, not $EXPECTED"
+    kept "$now" || fail "$1: the window is $now, not $EXPECTED"
     expect_plain_state "$1"
 }
 
@@ -60,6 +65,20 @@ expect_one_size_hints() {
         || fail "$1: the size hints are $hints"
 }
 
+# expect_no_resize_fight: once the requests are over, the program is idle. A
+# window manager and a window that undo each other's sizes for ever keep both
+# busy; a program waiting for events uses next to no time.
+expect_no_resize_fight() {
+    local before after
+    before=$(cpu_ticks "$APP_PID")
+    sleep 1
+    after=$(cpu_ticks "$APP_PID")
+    local hz; hz=$(getconf CLK_TCK)
+    [ $((after - before)) -le $((hz / 4)) ] \
+        || fail "the program used $((after - before)) of $hz ticks of a second after the requests: a resize fight"
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
 fixed_window() {
     local wm=$1 screen=1920x1080
     export QT_SCALE_FACTOR=$2
@@ -70,6 +89,15 @@ fixed_window() {
     start_app
     EXPECTED="$(dev 706)x$(dev 487)+$(dev 19)+$(dev 61)"
     local now; now=$(geometry)
+    if [ "$wm" = i3 ]; then
+        # A tiling manager floats a window of one size and places it itself:
+        # i3 puts its frame, not the client area, at the place asked for, and
+        # centres the window again, to half a pixel, over a resize it refuses.
+        PLACED_BY_WM=1
+        local info; info=$(xwininfo -id "$WID")
+        EXPECTED="$(dev 706)x$(dev 487)+$(($(dev 19) + $(sed -n 's/.*Relative upper-left X: *//p' <<<"$info")))"
+        EXPECTED+="+$(($(dev 61) + $(sed -n 's/.*Relative upper-left Y: *//p' <<<"$info")))"
+    fi
     [ "$now" = "$EXPECTED" ] || fail "size and place: $now, not $EXPECTED"
     expect_plain_state "at start"
     local allowed; allowed=$(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)
@@ -94,6 +122,7 @@ fixed_window() {
     xdotool windowsize "$WID" "$(dev 900)" "$(dev 650)" || true
     expect_steady "after a resize attempt"
     expect_one_size_hints "after the requests"
+    expect_no_resize_fight
     pass "maximise, full screen and resize requests change nothing"
 
     # The pointer away from the window, so that nothing in it is hovered.

@@ -88,7 +88,7 @@ pass() { echo "ok: $*"; }
 
 # start_x WM [SCREEN]: WM is openbox, jwm, xfwm4, mutter, kwin (without
 # compositing), kwin_composited (as a KDE desktop runs it, needs a session
-# bus) or none; SCREEN the screen's size, 1024x768 unless given.
+# bus), i3 (a tiling one) or none; SCREEN the screen's size, 1024x768 unless given.
 start_x() {
     Xvfb -displayfd 9 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 9>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
@@ -108,6 +108,12 @@ start_x() {
         mutter) mutter --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         kwin) KWIN_COMPOSE=N kwin_x11 --replace >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
         kwin_composited) kwin_x11 --replace >"$E2E_DIR/wm.log" 2>&1 & WM_PID=$! ;;
+        i3)
+            # Its own settings: none of the user's, and no first-run wizard.
+            printf 'font pango:DejaVu Sans 8\n' >"$E2E_DIR/i3.config"
+            i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/wm.log" 2>&1 &
+            WM_PID=$!
+            ;;
         none) return 0 ;;
         *) fail "unknown window manager $1" ;;
     esac
