@@ -153,7 +153,7 @@ display_lost_during_the_start_gives_one_line() {
          exec "$APP") >"$dir/out" 2>"$dir/err" </dev/null &
         APP_PID=$!
         if [ "$moment" = shown ]; then
-            wait_until 15 found_window || fail "the window did not appear"
+            wait_for "$APP_PID" 15 found_window || fail "the window did not appear: $(log_tail "$dir/err")"
         else
             sleep "$(awk -v ms="$moment" 'BEGIN { print ms / 1000 }')"
         fi
@@ -220,7 +220,7 @@ slow_connection_holds_up_no_other_client() {
     [ -n "$longest" ] || fail "no figure from the round-trip timer: $(cat "$E2E_DIR/round_trips.out")"
     awk -v l="$longest" -v b="$bound" 'BEGIN { exit !(l <= b) }' \
         || fail "another program waited $longest ms for one round trip while this one started (bound $bound ms): $(tail -n1 "$E2E_DIR/round_trips.out")"
-    wait_until 10 painted || fail "the window over the slow connection was not painted"
+    wait_for "$APP_PID" 10 painted || fail "the window over the slow connection was not painted"
     pass "at $SCALE over a $delay ms connection: shown in $((shown - started)) ms and painted," \
          "the display answering at each of $stops stops, another program's longest round trip $longest ms"
 }
