@@ -137,25 +137,41 @@ limit_row() { # limit_row MB: one run under that address-space limit
     esac
 }
 
+# slow_connection DELAY: a slow X connection to the display (a proxy holding
+# each direction DELAY ms); SLOW_DISPLAY is the DISPLAY that reaches it.
+slow_connection() {
+    /usr/bin/python3 "$HERE/slow_x_connection.py" "/tmp/.X11-unix/X${DISPLAY#:}" "$1" \
+        >"$E2E_DIR/slow.out" 2>"$E2E_DIR/slow.log" &
+    HELPER_PIDS+=($!)
+    wait_for "$!" 5 test -s "$E2E_DIR/slow.out" || fail "no slow connection: $(log_tail "$E2E_DIR/slow.log")"
+    SLOW_DISPLAY=127.0.0.1:$(head -n1 "$E2E_DIR/slow.out")
+}
+
 # The X server goes away while the program starts (a session ended, a thin
 # client switched off): the program ends with status 1 and one line of its
 # own in Russian, never Qt's or Xlib's English, never a core. Each row: when
-# the server is killed, in ms after the launch, or "shown" for once the window
-# is up.
+# the server is killed. "made": once the window exists, before or as it
+# shows, over a slow connection that draws the start out; "shown": once the
+# window is up. (Killed while Qt itself sets up its screens, Qt 6.4 may read
+# through a null reply, before the program can say anything.)
 display_lost_during_the_start_gives_one_line() {
     local lost_line='Сетковид: связь с дисплеем (X11 или Wayland) прервалась, программа остановлена.'
-    local moment lost=0
-    for moment in 30 60 100 150 250 400 shown; do
+    local moment
+    for moment in made shown; do
         start_x none
-        local dir="$E2E_DIR/lost-$moment"
+        local dir="$E2E_DIR/lost-$moment" display=$DISPLAY
         mkdir "$dir"
+        if [ "$moment" = made ]; then
+            slow_connection 25
+            display=$SLOW_DISPLAY
+        fi
         (cd "$dir" && ulimit -c unlimited 2>/dev/null; ulimit -c "$(ulimit -Hc)"
-         exec "$APP") >"$dir/out" 2>"$dir/err" </dev/null &
+         DISPLAY=$display exec "$APP") >"$dir/out" 2>"$dir/err" </dev/null &
         APP_PID=$!
-        if [ "$moment" = shown ]; then
-            wait_for "$APP_PID" 15 found_window || fail "the window did not appear: $(log_tail "$dir/err")"
+        if [ "$moment" = made ]; then
+            wait_for "$APP_PID" 20 window_made || fail "$moment: no window: $(log_tail "$dir/err")"
         else
-            sleep "$(awk -v ms="$moment" 'BEGIN { print ms / 1000 }')"
+            wait_for "$APP_PID" 15 found_window || fail "$moment: the window did not appear: $(log_tail "$dir/err")"
         fi
         kill -KILL "$XVFB_PID"
         wait "$XVFB_PID" 2>/dev/null || true
@@ -163,14 +179,18 @@ display_lost_during_the_start_gives_one_line() {
         wait_app_end
         [ "$APP_STATUS" != running ] || fail "$moment: still running 10 s after its display went away"
         [ "$APP_STATUS" = 1 ] || fail "$moment: status $APP_STATUS, not 1; stderr: $(cat "$dir/err")"
-        local said; said=$(cat "$dir/err")
-        [ "$said" = "$lost_line" ] || [ "$said" = "$NO_DISPLAY_LINE" ] \
-            || fail "$moment: stderr is not the one line: $said"
-        [ "$said" != "$lost_line" ] || lost=$((lost + 1))
+        [ "$(cat "$dir/err")" = "$lost_line" ] || fail "$moment: stderr is not the one line: $(cat "$dir/err")"
         [ -z "$(find "$dir" -name 'core*')" ] || fail "$moment: left a core file"
-        pass "display gone at $moment: status 1, $said"
+        pass "display gone once the window was $moment: status 1, $lost_line"
+        end_helpers
     done
-    [ "$lost" -gt 0 ] || fail "no row lost the display after reaching it"
+}
+# window_made: the program's window exists, mapped or not.
+window_made() { [ -n "$(xdotool search --all --pid "$APP_PID" --name '^Сетковид$' 2>/dev/null)" ]; }
+end_helpers() {
+    local pid
+    for pid in "${HELPER_PIDS[@]}"; do end_process "$pid"; done
+    HELPER_PIDS=()
 }
 
 # A thin client or a terminal server reaches its X server over a network: 25
@@ -188,16 +208,13 @@ slow_connection_holds_up_no_other_client() {
     export QT_SCALE_FACTOR=$2
     SCALE=$2
     start_x openbox "$([ "$SCALE" = 2 ] && echo 3840x2160 || echo 1920x1080)"
-    /usr/bin/python3 "$HERE/slow_x_connection.py" "/tmp/.X11-unix/X${DISPLAY#:}" "$delay" \
-        >"$E2E_DIR/slow.out" 2>"$E2E_DIR/slow.log" &
-    HELPER_PIDS+=($!)
-    wait_until 5 test -s "$E2E_DIR/slow.out" || fail "no slow connection: $(cat "$E2E_DIR/slow.log")"
+    slow_connection "$delay"
     "$round_trips" >"$E2E_DIR/round_trips.out" 2>&1 &
     local timer=$!
     HELPER_PIDS+=($timer)
     wait_until 5 grep -q '^ready$' "$E2E_DIR/round_trips.out" || fail "no round-trip timer: $(cat "$E2E_DIR/round_trips.out")"
 
-    DISPLAY=127.0.0.1:$(head -n1 "$E2E_DIR/slow.out") "$APP" >"$E2E_DIR/app.log" 2>&1 &
+    DISPLAY=$SLOW_DISPLAY "$APP" >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
     local started shown= stops=0
     started=$(now_ms)

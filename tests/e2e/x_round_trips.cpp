@@ -29,6 +29,7 @@ int main()
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "no X server at DISPLAY\n");
+        xcb_disconnect(connection);
         return 2;
     }
     std::signal(SIGTERM, stop);
@@ -44,6 +45,7 @@ int main()
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         if (xcb_connection_has_error(connection)) {
             std::fprintf(stderr, "the X server went away\n");
+            xcb_disconnect(connection);
             return 2;
         }
         const Clock::duration waited = Clock::now() - sent;
@@ -59,5 +61,6 @@ int main()
                 Ms(longest).count(),
                 count,
                 Ms(longestAt).count());
+    xcb_disconnect(connection);
     return 0;
 }
