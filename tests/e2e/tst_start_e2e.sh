@@ -152,7 +152,8 @@ slow_connection() {
 # own in Russian, never Qt's or Xlib's English, never a core. Each row: when
 # the server is killed. "made": once the window exists, before or as it
 # shows, over a slow connection that draws the start out; "shown": once the
-# window is up. (Killed while Qt itself sets up its screens, Qt 6.4 may read
+# window is up. Then the same for a Wayland compositor under the shown
+# window. (Killed while Qt itself sets up its screens, Qt 6.4 may read
 # through a null reply, before the program can say anything.)
 display_lost_during_the_start_gives_one_line() {
     local lost_line='Сетковид: связь с дисплеем (X11 или Wayland) прервалась, программа остановлена.'
@@ -184,6 +185,15 @@ display_lost_during_the_start_gives_one_line() {
         pass "display gone once the window was $moment: status 1, $lost_line"
         end_helpers
     done
+    # The same under Wayland: the compositor goes away under the shown window.
+    start_weston
+    start_wayland_app
+    end_process "$WM_PID"
+    WM_PID=
+    wait_app_end
+    [ "$APP_STATUS" = 1 ] || fail "Wayland: status $APP_STATUS, not 1; stderr: $(cat "$E2E_DIR/app.log")"
+    [ "$(cat "$E2E_DIR/app.log")" = "$lost_line" ] || fail "Wayland: stderr is not the one line: $(cat "$E2E_DIR/app.log")"
+    pass "compositor gone under the window: status 1, $lost_line"
 }
 # window_made: the program's window exists, mapped or not.
 window_made() { [ -n "$(xdotool search --all --pid "$APP_PID" --name '^Сетковид$' 2>/dev/null)" ]; }
