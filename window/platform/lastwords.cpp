@@ -3,6 +3,7 @@
 
 #include "identity.h"
 
+#include <atomic>
 #include <cerrno>
 
 #include <unistd.h>
@@ -26,6 +27,17 @@ void writeToStandardError(std::string_view text)
 
 void exitWithLine(std::string_view line, const std::function<void()> &andThen)
 {
+    // One line, whichever thread comes first: Qt may report a lost display on
+    // its event thread and on the window's at once. A later caller waits for
+    // the end; the first, should `andThen` bring it back here, ends at once.
+    static std::atomic<bool> ending{false};
+    thread_local bool endingHere = false;
+    if (endingHere)
+        ::_exit(1);
+    if (ending.exchange(true))
+        for (;;)
+            ::pause();
+    endingHere = true;
     writeToStandardError(ProgramName);
     writeToStandardError(": ");
     writeToStandardError(line);

@@ -10,7 +10,8 @@ namespace setkovid {
 // which gives a GUI program none, shows `line` in a message box titled with
 // the name) and ends the program with status 1, at once: nothing is
 // allocated and nothing more of the program runs, so it serves also where
-// memory has run out or Qt is about to abort.
+// memory has run out or Qt is about to abort. Called from two threads at
+// once (on Linux), it writes one line.
 // `andThen`, when given, says more after the line.
 [[noreturn]] void exitWithLine(std::string_view line, const std::function<void()> &andThen = {});
 
