@@ -100,7 +100,7 @@ memory_limits_work_or_end_with_a_message() {
         echo "skipped: built with AddressSanitizer, which no address-space limit admits"
         exit 77
     fi
-    local rows=("1 150 200 250 300" "1.5 110 150 200 240 300" "2 110 150 200 300")
+    local rows=("1 150 200 250 300" "1.5 110 140 150 200 240 300" "2 102 108 150 200 230 300")
     local row limits limit
     for row in "${rows[@]}"; do
         read -r SCALE limits <<<"$row"

@@ -134,6 +134,11 @@ void prepareStart()
     if (noDisplayAnywhere())
         exitWithLine(NoDisplayLine);
     prepareDisplayConnection([] { exitWithLine(DisplayLostLine); });
+    // Qt's own event loop, not GLib's: GLib aborts the program where its
+    // memory runs out (at 150 %, about 140 MB of address space), before
+    // anything can say why; nothing in the window needs GLib's loop.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     defaultTerminate = std::set_terminate(terminateForLackOfMemory);
     held = new std::vector<HeldMessage>;
     passOn = qInstallMessageHandler(holdStartMessage);
