@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sizekeeper.h"
 
+#include "x11windowstate.h"
+
 #include <QEvent>
 #include <QMetaObject>
 #include <QResizeEvent>
@@ -20,6 +22,10 @@ SizeKeeper::SizeKeeper(QWidget &window)
     , m_window(window)
 {
     window.installEventFilter(this);
+    new X11WindowState(window, [this] {
+        if (m_window.size() != m_window.minimumSize())
+            takeBackSize();
+    });
 }
 
 bool SizeKeeper::eventFilter(QObject *watched, QEvent *event)
@@ -42,41 +48,43 @@ bool SizeKeeper::eventFilter(QObject *watched, QEvent *event)
                 Qt::QueuedConnection);
         }
         break;
-    case QEvent::Resize: {
+    case QEvent::Resize:
         // A Wayland compositor may resize the window from its frame's edges
         // past the one size it asks for, and Qt takes the size it is given:
         // the window goes back to its size once the change has been taken in.
         // Maximised or full screen, the size is the compositor's until the
         // state is undone, and a window that drew itself at another size then
-        // would be disconnected. A full screen undone before the window
-        // manager had put the window there (KWin) arrives afterwards, at the
-        // screen's size and corner, in no state: the window goes back to the
-        // place it had before too.
-        const bool ownSize = static_cast<QResizeEvent *>(event)->size() == window.minimumSize();
+        // would be disconnected.
         if (window.windowState() & imposedSize)
             break;
-        if (ownSize) {
+        if (static_cast<QResizeEvent *>(event)->size() == window.minimumSize())
             m_placeBefore.reset();
-            break;
-        }
-        QMetaObject::invokeMethod(
-            &window,
-            [this] {
-                if (m_window.windowState() & imposedSize)
-                    return;
-                if (m_placeBefore)
-                    m_window.setGeometry(QRect(*m_placeBefore, m_window.minimumSize()));
-                else
-                    m_window.resize(m_window.minimumSize());
-                m_placeBefore.reset();
-            },
-            Qt::QueuedConnection);
+        else
+            takeBackSize();
         break;
-    }
     default:
         break;
     }
     return false;
+}
+
+void SizeKeeper::takeBackSize()
+{
+    // A full screen undone before the window manager had put the window there
+    // (KWin) arrives afterwards, at the screen's size and corner, in no state:
+    // the window goes back to the place it had before too.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if ((m_window.windowState() & imposedSize) || m_window.size() == m_window.minimumSize())
+                return;
+            if (m_placeBefore)
+                m_window.setGeometry(QRect(*m_placeBefore, m_window.minimumSize()));
+            else
+                m_window.resize(m_window.minimumSize());
+            m_placeBefore.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace setkovid

@@ -26,6 +26,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Gives the window its own size back, once the desktop's change is in.
+    void takeBackSize();
+
     QWidget &m_window;
     // Where the window stood before a maximise or a full screen was forced
     // on it, until it is back at its own size.
