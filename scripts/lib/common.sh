@@ -24,7 +24,7 @@ SETKOVID_TEST_PACKAGES=(
     libgtest-dev
     xvfb x11-xkb-utils openbox jwm xdotool wmctrl x11-utils imagemagick xclip
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
-    xfwm4 mutter kwin-x11 i3-wm weston qt6-wayland xwayland
+    xfwm4 mutter kwin-x11 i3-wm sway weston qt6-wayland xwayland
     appstream desktop-file-utils dpkg-dev file lintian
 )
 # What scripts/windows needs on the machine itself: the build root's maker,

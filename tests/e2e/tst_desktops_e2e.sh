@@ -10,6 +10,7 @@
 #        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE message_box_over_the_window WM
 #        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE wayland_message_box
 #        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE wayland_session with_x_server|without_x_server
+#        tst_desktops_e2e.sh PROGRAM WINDOW_PICTURE sway_full_screen_toggles SCALE
 APP=$1
 WINDOW_PICTURE=$2
 SCENARIO=$3
@@ -313,5 +314,80 @@ wayland_window() {
     expect_wayland_picture "after $action"
     pass "$action: alive, $area, the same picture"
 }
+
+# sway, a tiling Wayland compositor, with the program through its XWayland:
+# full-screen toggles in quick succession (a pupil pressing the key again and
+# again), each undone by the window, must leave it floating at its size and
+# not full screen. sway runs as no user of root's (it refuses root), and the
+# program with it, for XWayland admits its own user only.
+sway_full_screen_toggles() {
+    export QT_SCALE_FACTOR=$1
+    SCALE=$1
+    start_x none 2000x1300
+    SWAY_HOME=$E2E_DIR/sway-home SWAY_RUNTIME=$E2E_DIR/sway-runtime
+    mkdir -p "$SWAY_HOME" "$SWAY_RUNTIME"
+    chmod 700 "$SWAY_RUNTIME"
+    chown nobody:nogroup "$SWAY_HOME" "$SWAY_RUNTIME"
+    # That user passes through the test's own folders above them (the test
+    # runner's too), and no others.
+    local dir=$E2E_DIR top=${SETKOVID_TEST_DIR:-$E2E_DIR}
+    while :; do
+        chmod o+x "$dir"
+        [ "$dir" != "$top" ] && [ "$dir" != / ] || break
+        dir=$(dirname "$dir")
+    done
+    printf 'output * resolution 1920x1200\nxwayland enable\nexec echo $DISPLAY >%s/xdisplay\n' \
+        "$SWAY_HOME" >"$E2E_DIR/sway.config"
+    chmod 644 "$E2E_DIR/sway.config"
+    WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 as_sway_user sway -c "$E2E_DIR/sway.config" \
+        >"$E2E_DIR/wm.log" 2>&1 &
+    WM_PID=$!
+    wait_for "$WM_PID" 10 sway_ready || fail "sway did not start: $(log_tail "$E2E_DIR/wm.log")"
+    DISPLAY=$(cat "$SWAY_HOME/xdisplay") as_sway_user "$APP" >"$E2E_DIR/app.log" 2>&1 &
+    APP_PID=$!
+    wait_for "$APP_PID" 15 sway_view || fail "no window in sway: $(log_tail "$E2E_DIR/app.log")"
+    SWAY_EXPECTED="floating $(dev 706)x$(dev 487) not full screen"
+    [ "$(sway_view)" = "$SWAY_EXPECTED" ] || fail "at start: $(sway_view), not $SWAY_EXPECTED"
+    local round toggle
+    for round in 4 5 6; do
+        for toggle in $(seq "$round"); do
+            swaymsg -q "[pid=$APP_PID] fullscreen toggle" || fail "sway took no toggle"
+            sleep 0.02
+        done
+        sleep 0.5
+        wait_until 5 sway_view_is "$SWAY_EXPECTED" || true
+        sleep 0.3
+        [ "$(sway_view)" = "$SWAY_EXPECTED" ] || fail "after $round toggles: $(sway_view), not $SWAY_EXPECTED"
+    done
+    pass "sway at $SCALE through XWayland: $SWAY_EXPECTED after 4, 5 and 6 quick full-screen toggles"
+}
+# as_sway_user COMMAND...: in the background, becomes COMMAND run as nobody,
+# with sway's own home and runtime folder.
+as_sway_user() {
+    exec env HOME="$SWAY_HOME" XDG_CONFIG_HOME="$SWAY_HOME/.config" XDG_CACHE_HOME="$SWAY_HOME/.cache" \
+        XDG_DATA_HOME="$SWAY_HOME/.local/share" XDG_RUNTIME_DIR="$SWAY_RUNTIME" TMPDIR="$SWAY_HOME" \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+}
+sway_ready() {
+    SWAYSOCK=$(ls "$SWAY_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n1)
+    export SWAYSOCK
+    [ -n "$SWAYSOCK" ] && [ -s "$SWAY_HOME/xdisplay" ]
+}
+# sway_view: how sway holds the program's window: "floating WIDTHxHEIGHT
+# [not] full screen", the size of the view's content in sway's tree.
+sway_view() {
+    swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node, floating):
+    if node.get("pid") == int(sys.argv[1]):
+        rect = node["window_rect"]
+        print("%s %dx%d %s" % ("floating" if floating else "tiled", rect["width"], rect["height"],
+              "full screen" if node.get("fullscreen_mode") else "not full screen"))
+        return True
+    return any(walk(child, floating) for child in node.get("nodes", [])) \
+        or any(walk(child, True) for child in node.get("floating_nodes", []))
+sys.exit(0 if walk(json.load(sys.stdin), False) else 1)' "$APP_PID"
+}
+sway_view_is() { [ "$(sway_view)" = "$1" ]; }
 
 "$SCENARIO" "$@"

@@ -109,6 +109,14 @@ void X11WindowState::dropImposedState()
                        reinterpret_cast<const char *>(&ask));
     }
     std::free(reply);
+    if (plain) {
+        const QSize size = (QSizeF(m_window.size()) * m_window.devicePixelRatioF()).toSize();
+        const std::uint32_t asked[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+        xcb_configure_window(connection,
+                             window,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             asked);
+    }
     xcb_flush(connection);
     if (plain)
         m_plain();

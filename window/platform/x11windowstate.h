@@ -19,9 +19,11 @@ namespace setkovid {
 // through XWayland, full-screen requests in quick succession) goes unseen,
 // and the window stays full screen in the window manager's eyes. This reads
 // the state itself after each change and asks the window manager to drop
-// it; once the state holds neither, `plain` runs (the window manager may have
-// left the window at the screen's size, with no resize to come). Made once
-// for the window; elsewhere than on X11 it does nothing.
+// it. Once the state holds neither, `plain` runs (the window manager may have
+// left the window at the screen's size, with no resize to come), and the
+// window asks for the size it has: sway may keep the frame it gave the full
+// screen around a window back at its size. Made once for the window;
+// elsewhere than on X11 it does nothing.
 class X11WindowState final : public QObject, public QAbstractNativeEventFilter
 {
 public:
