@@ -54,6 +54,15 @@ void stopIfNoThread(const QString &text)
         exitWithLine(NoThreadLine);
 }
 
+// Qt's word for the window's image shared with the X server that it could not
+// map for want of address space (ENOMEM, 12). Qt 6.8 then has no image to
+// paint into and the window stays empty for ever, so the program stops here.
+void stopIfNoMemoryForTheWindow(const QString &text)
+{
+    if (text.startsWith(QLatin1String("failed to mmap segment from X server (12:")))
+        exitForLackOfMemory();
+}
+
 // Qt's words, on its way to ending the program, for a display server that
 // went away: the X server, or the Wayland compositor.
 void stopIfDisplayLost(const QString &text)
@@ -66,6 +75,7 @@ void stopIfDisplayLost(const QString &text)
 void watchMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     stopIfNoThread(text);
+    stopIfNoMemoryForTheWindow(text);
     stopIfDisplayLost(text);
     passOn(type, context, text);
 }
@@ -93,6 +103,7 @@ bool displayMissing(const std::vector<HeldMessage> &messages)
 void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     stopIfNoThread(text);
+    stopIfNoMemoryForTheWindow(text);
     stopIfDisplayLost(text);
     const std::lock_guard<std::mutex> lock(heldLock);
     // The platform plugin could not start: for want of a display, one line;
