@@ -23,13 +23,7 @@ own_folders "$dir"
 mark=SETKOVID_TEST_DIR=$dir
 
 # marked: the processes that carry the mark.
-marked() {
-    local file pid
-    for file in $(grep -lsxzF -- "$mark" /proc/[0-9]*/environ); do
-        pid=${file#/proc/}
-        echo "${pid%/environ}"
-    done
-}
+marked() { processes_marked "$mark"; }
 # show PID...: each process with its command line.
 show() { [ $# -eq 0 ] || ps -o pid=,args= -p "$(IFS=,; echo "$*")" || true; }
 

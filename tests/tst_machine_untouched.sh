@@ -8,6 +8,7 @@
 # started still runs.
 # Usage: tst_machine_untouched.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/e2e/hermetic.sh"
 BUILD=$(readlink -f "$1")
 SOURCE=$(cd "$(dirname "$0")/.." && pwd -P)
 # The tests this one runs: each window manager and compositor of the suite,
@@ -112,13 +113,10 @@ ran=$(grep -c 'Test *#[0-9]*: ' "$WORK/ctest.log" || true)
 tail -n 4 "$WORK/ctest.log"
 [ "$ran" -ge "$PART_SIZE" ] || { cat "$WORK/ctest.log"; fail "ran $ran of the $PART_SIZE tests"; }
 
-# The processes that carry the run's mark, other than those that are ending.
+# The processes that carry the run's mark, with their command lines.
 leftovers() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}; pid=${pid%/environ}
-        grep -qszx -- "$MARK" "$environ" || continue
-        [[ $(ps -o stat= -p "$pid" 2>/dev/null) == Z* ]] && continue
+    local pid
+    for pid in $(processes_marked "$MARK"); do
         ps -o pid=,args= -p "$pid" 2>/dev/null || true
     done
 }

@@ -45,6 +45,17 @@ process_ended() {
     [[ -z $state || $state == Z* ]]
 }
 
+# processes_marked MARK: the running processes whose environment holds MARK
+# (NAME=VALUE), one PID a line.
+processes_marked() {
+    local file pid
+    for file in $(grep -lsxzF -- "$1" /proc/[0-9]*/environ); do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        process_ended "$pid" || echo "$pid"
+    done
+}
+
 # descendants PID: the process's children, their children and so on,
 # the deepest first.
 descendants() {
