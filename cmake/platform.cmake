@@ -1,0 +1,83 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The systems the program is built for, and what each one decides: one row a
+# system. Everything else in the build reads the row of the system it builds
+# for through the SETKOVID_PLATFORM_* variables below, so another system is
+# one more row here (and its glue files in window/platform/).
+#
+# Columns:
+#   QT_COMPONENTS  the Qt modules the program links besides the core ones
+#   BACKDROP       svg: rendered at any density by QtSvg at start;
+#                  scaled: baked at BAKED_RATIOS, the nearest above scaled
+#   BAKED_RATIOS   the densities whose backdrop is baked into the program
+#   COMPRESS_BAKED ON: the baked images are compressed among the resources
+#                  (many densities, one unpacked); OFF: stored as they are,
+#                  painted straight from the resources
+#   ICON_SIZES     the sizes of the icon baked besides the 48 x 48 one
+#   FACES          system: the window's faces from the system's fontconfig;
+#                  embedded: the Liberation faces carried inside the program
+#   GLUE           the suffix of the glue files in window/platform/
+#                  (lastwords_GLUE.cpp, systemstart_GLUE.cpp)
+#   X11            ON: the X11 size hints, window state and connection watch
+#   SHIP           the folders that ship the program on that system
+#   PACKAGING      the file that makes its package, if one is made by CPack
+#   LINK_OPTIONS   how the program file is linked
+
+set(SETKOVID_PLATFORMS linux windows)
+# The densities a cross-built program carries baked.
+set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
+
+# clang-format off
+set(SETKOVID_PLATFORM_linux_QT_COMPONENTS  Svg)
+set(SETKOVID_PLATFORM_linux_BACKDROP       svg)
+set(SETKOVID_PLATFORM_linux_BAKED_RATIOS   1 2)
+set(SETKOVID_PLATFORM_linux_COMPRESS_BAKED OFF)
+set(SETKOVID_PLATFORM_linux_ICON_SIZES)
+set(SETKOVID_PLATFORM_linux_FACES          system)
+set(SETKOVID_PLATFORM_linux_GLUE           posix)
+set(SETKOVID_PLATFORM_linux_X11            ON)
+set(SETKOVID_PLATFORM_linux_SHIP           desktop docs)
+set(SETKOVID_PLATFORM_linux_PACKAGING      cmake/packaging.cmake)
+# Relocations resolved at start and then made read-only, as Debian builds
+# its programs.
+set(SETKOVID_PLATFORM_linux_LINK_OPTIONS   LINKER:-z,relro LINKER:-z,now)
+
+set(SETKOVID_PLATFORM_windows_QT_COMPONENTS)
+set(SETKOVID_PLATFORM_windows_BACKDROP       scaled)
+set(SETKOVID_PLATFORM_windows_BAKED_RATIOS   ${setkovid_every_density})
+set(SETKOVID_PLATFORM_windows_COMPRESS_BAKED ON)
+# Those Explorer shows, in 32-bit colour.
+set(SETKOVID_PLATFORM_windows_ICON_SIZES     16 24 32 48 64 256)
+set(SETKOVID_PLATFORM_windows_FACES          embedded)
+set(SETKOVID_PLATFORM_windows_GLUE           windows)
+set(SETKOVID_PLATFORM_windows_X11            OFF)
+set(SETKOVID_PLATFORM_windows_SHIP           windows)
+set(SETKOVID_PLATFORM_windows_PACKAGING)
+# One file that needs no DLL beyond Windows' own: the C and C++ run time
+# linked in as Qt is, and no symbols.
+set(SETKOVID_PLATFORM_windows_LINK_OPTIONS   -static -s)
+# clang-format on
+
+set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS COMPRESS_BAKED ICON_SIZES FACES
+    GLUE X11 SHIP PACKAGING LINK_OPTIONS)
+
+# The system this tree builds for.
+if(WIN32)
+    set(SETKOVID_PLATFORM windows)
+else()
+    set(SETKOVID_PLATFORM linux)
+endif()
+if(NOT SETKOVID_PLATFORM IN_LIST SETKOVID_PLATFORMS)
+    message(FATAL_ERROR "No row for the system ${SETKOVID_PLATFORM} in cmake/platform.cmake")
+endif()
+foreach(column IN LISTS setkovid_platform_columns)
+    set(SETKOVID_${column} ${SETKOVID_PLATFORM_${SETKOVID_PLATFORM}_${column}})
+endforeach()
+
+# The systems built by cross compilers: their images come baked by a native
+# build (window/images/), which cannot be run from the cross build.
+set(SETKOVID_CROSS_PLATFORMS)
+foreach(platform IN LISTS SETKOVID_PLATFORMS)
+    if(SETKOVID_PLATFORM_${platform}_BACKDROP STREQUAL "scaled")
+        list(APPEND SETKOVID_CROSS_PLATFORMS ${platform})
+    endif()
+endforeach()
