@@ -127,6 +127,20 @@ the_whole_exercise() {
     wait_until 10 pixel_is "${CAPTION[@]}" "$DARK_BLUE" || fail "no completion caption"
 }
 
+# caption_comes_back FILE AFTER INK: the caption band, shot into FILE, is
+# again what it was when the caption came (INK its ink then), once the
+# window has painted what AFTER uncovered; a caption cut short stays cut.
+caption_comes_back() {
+    local differ
+    for _ in $(seq 50); do
+        shot "$1" "${CAPTION_BAND[@]}"
+        differ=$(differing_pixels "$E2E_DIR/caption.png" "$1")
+        [ "$differ" != 0 ] || return 0
+        sleep 0.1
+    done
+    fail "after $2 the caption differs in $differ pixels: its ink $(ink_box "$E2E_DIR/bare.png" "$1"), $3 before"
+}
+
 # The completion caption keeps all of its ink: after the range message box
 # was moved over it and closed, and after the window was minimised and
 # restored, it is what it was when it came, and its letters reach as far
@@ -164,10 +178,7 @@ caption_after_a_cover_and_a_restore() {
     key Return
     wait_until 10 wine_message_is_closed || fail "Enter did not close the message box"
     park_pointer
-    still_shot "$E2E_DIR/covered.png" "${CAPTION_BAND[@]}"
-    local differ; differ=$(differing_pixels "$E2E_DIR/caption.png" "$E2E_DIR/covered.png")
-    [ "$differ" = 0 ] || fail "after the message box the caption differs in $differ pixels:" \
-        "its ink $(ink_box "$E2E_DIR/bare.png" "$E2E_DIR/covered.png"), $came before"
+    caption_comes_back "$E2E_DIR/covered.png" "the message box" "$came"
     pass "after a message box moved over it the caption is whole"
 
     xdotool windowminimize "$WID"
@@ -176,10 +187,7 @@ caption_after_a_cover_and_a_restore() {
     wait_until 10 sh -c "xwininfo -id $WID | grep -q 'Map State: IsViewable'" || fail "the window did not come back"
     # Back in its place and painted.
     wait_until 10 painted || fail "the window came back unpainted"
-    still_shot "$E2E_DIR/restored.png" "${CAPTION_BAND[@]}"
-    differ=$(differing_pixels "$E2E_DIR/caption.png" "$E2E_DIR/restored.png")
-    [ "$differ" = 0 ] || fail "after minimise and restore the caption differs in $differ pixels:" \
-        "its ink $(ink_box "$E2E_DIR/bare.png" "$E2E_DIR/restored.png"), $came before"
+    caption_comes_back "$E2E_DIR/restored.png" "minimise and restore" "$came"
     pass "after minimise and restore the caption is whole"
 }
 
