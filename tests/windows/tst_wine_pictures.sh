@@ -133,6 +133,9 @@ the_whole_exercise() {
 caption_comes_back() {
     local differ
     for _ in $(seq 50); do
+        # From where the window is now: a restored window may settle a
+        # pixel off and move back to its place.
+        client_origin
         shot "$1" "${CAPTION_BAND[@]}"
         differ=$(differing_pixels "$E2E_DIR/caption.png" "$1")
         [ "$differ" != 0 ] || return 0
