@@ -8,10 +8,12 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace setkovid;
 using namespace setkovid::testing;
@@ -637,46 +639,237 @@ void TestCoordinatePicture::widgetShowsRetainedImageInsideSunkenFrame()
     }
 }
 
+namespace {
+
+// How many device pixels of one colour run through (x, y), across or down.
+int runThrough(const QImage &image, int x, int y, Qt::Orientation along)
+{
+    const QRgb colour = at(image, x, y);
+    const int dx = along == Qt::Horizontal ? 1 : 0;
+    const int dy = 1 - dx;
+    const auto same = [&](int cx, int cy) {
+        return cx >= 0 && cy >= 0 && cx < image.width() && cy < image.height()
+               && at(image, cx, cy) == colour;
+    };
+    int run = 1;
+    for (int k = 1; same(x - k * dx, y - k * dy); ++k)
+        ++run;
+    for (int k = 1; same(x + k * dx, y + k * dy); ++k)
+        ++run;
+    return run;
+}
+
+// The pixels of `colour` within `reach` device pixels of (x, y), moved so that
+// their bounds begin at (0, 0): the shape, wherever it lies.
+PixelSet shapeAround(const QImage &image, QPoint centre, int reach, QRgb colour)
+{
+    PixelSet found;
+    for (int y = centre.y() - reach; y <= centre.y() + reach; ++y)
+        for (int x = centre.x() - reach; x <= centre.x() + reach; ++x)
+            if (image.rect().contains(x, y) && at(image, x, y) == colour)
+                found.emplace(x, y);
+    const QRect bounds = boundsOf(found);
+    PixelSet moved;
+    for (const auto &[x, y] : found)
+        moved.emplace(x - bounds.left(), y - bounds.top());
+    return moved;
+}
+
+// Grid units for the dots and marks: whole numbers, halves and a fraction,
+// apart from one another so that their shapes stay separate.
+constexpr GridPoint SpreadPoints[] = {{-7, 7},
+                                      {-4, 6.5f},
+                                      {-1, 7},
+                                      {2.5f, 6},
+                                      {6, 6.5f},
+                                      {-6, 3},
+                                      {-2.5f, 2},
+                                      {1, 3},
+                                      {4, 2.5f},
+                                      {7, 3},
+                                      {-7, -1},
+                                      {-3, -2},
+                                      {0, 0},
+                                      {3.5f, -1},
+                                      {6, -2},
+                                      {-5, -5.5f},
+                                      {-1.5f, -6},
+                                      {2, -5},
+                                      {5, -6.5f}};
+
+} // namespace
+
 // On a denser screen every pixel rule grows by the device pixel ratio and
-// stays crisp: run at QT_SCALE_FACTOR 1, 1.5 and 2.
+// stays crisp; at 125, 150 and 175 % every line of a kind keeps one width in
+// device pixels wherever it lies, so that the grid looks even. Run at
+// QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75 and 2.
 void TestCoordinatePicture::pictureFollowsScreenDensity()
 {
-    const auto picture = startedPicture(Which::Answer);
-    const qreal ratio = picture->devicePixelRatioF();
-    const auto device = [ratio](double logical) { return int(std::floor(logical * ratio + 0.5)); };
-    picture->DrawWidth(Drawing::AnswerWidth);
-    picture->Circle(-7, 1, Drawing::DotRadius, Drawing::DotColour);
-    const QImage image = picture->drawing();
-    QCOMPARE(image.devicePixelRatio(), ratio);
-    QCOMPARE(image.width(), int(std::ceil(285 * ratio)));
+    const auto target = startedPicture(Which::Target);
+    const qreal ratio = target->devicePixelRatioF();
+    // Where a logical pixel's centre falls among the device pixels.
+    const auto device = [ratio](int logical) { return int(std::floor((logical + 0.5) * ratio)); };
+    const auto devicePoint = [&](float x, float y) {
+        const PixelPoint p = mapToPixel(BackdropScale, x, y);
+        return QPoint(device(p.column), device(p.row));
+    };
+    // A pen of w pixels is w times the ratio, halves going up.
+    const int thin = int(std::floor(ratio + 0.5));
+    const int thick = int(std::floor(Drawing::AnswerWidth * ratio + 0.5));
+    const PixelPoint origin = mapToPixel(BackdropScale, 0, 0);
 
-    // Each grid line covers the device pixels of its 1-px column, no more.
-    const int row = device(10);
-    for (int x = -8; x <= 7; ++x) {
-        if (x == 0)
-            continue; // the y-axis lies over it
-        const int column = mapToPixel(BackdropScale, float(x), 0).column;
-        const int first = device(column);
-        const int end = device(column + 1);
-        QVERIFY(end - first >= 1);
-        for (int d = first; d < end; ++d)
-            QCOMPARE(at(image, d, row), Teal);
-        if (first > 0)
-            QCOMPARE(at(image, first - 1, row), White);
-        QCOMPARE(at(image, end, row), White);
+    // The grid, the axes and the ticks without the house over them.
+    const QImage backdrop = makePicture(Which::Answer)->drawing();
+    QCOMPARE(backdrop.devicePixelRatio(), ratio);
+    QCOMPARE(backdrop.width(), int(std::ceil(285 * ratio)));
+
+    // Every grid line, both ways, one width; the cells as even as the
+    // device pixels allow.
+    for (const Qt::Orientation across : {Qt::Horizontal, Qt::Vertical}) {
+        std::vector<int> starts;
+        for (int k = -GridBound; k < GridBound; ++k) {
+            if (k == 0 || (across == Qt::Vertical && k == -GridBound))
+                continue; // the axis lies there; no line along the top edge
+            const float value = across == Qt::Horizontal ? float(k) : float(-k);
+            const QPoint line = across == Qt::Horizontal ? devicePoint(value, 7.5f)
+                                                         : devicePoint(-7.5f, value);
+            const QString where = QStringLiteral("grid line %1 %2")
+                                      .arg(across == Qt::Horizontal ? "x =" : "y =")
+                                      .arg(value);
+            QVERIFY2(at(backdrop, line.x(), line.y()) == Teal, qPrintable(where));
+            QVERIFY2(runThrough(backdrop, line.x(), line.y(), across) == thin,
+                     qPrintable(where
+                                + QStringLiteral(" is %1 device pixels wide, not %2")
+                                      .arg(runThrough(backdrop, line.x(), line.y(), across))
+                                      .arg(thin)));
+            int first = across == Qt::Horizontal ? line.x() : line.y();
+            while (first > 0
+                   && at(backdrop,
+                         across == Qt::Horizontal ? first - 1 : line.x(),
+                         across == Qt::Horizontal ? line.y() : first - 1)
+                          == Teal)
+                --first;
+            starts.push_back(first);
+        }
+        std::vector<int> cells;
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            if (starts[i] - starts[i - 1] < 1.5 * 17.8125 * ratio) // not across the axis
+                cells.push_back(std::abs(starts[i] - starts[i - 1]));
+        const auto [narrowest, widest] = std::minmax_element(cells.begin(), cells.end());
+        QVERIFY2(*widest - *narrowest <= 2,
+                 qPrintable(QStringLiteral("cells from %1 to %2 device pixels")
+                                .arg(*narrowest)
+                                .arg(*widest)));
     }
 
-    // The dot is centred on its 1x pixel's centre, (18.5, 125.5), times the ratio.
-    const QRect dot = boundsOf(pixelsOf(image, Green));
-    // Device pixels come in halves, so at 1.5 the centre can be a quarter off.
-    QVERIFY(qAbs((dot.left() + dot.right() + 1) / 2.0 - 18.5 * ratio) <= 0.25);
-    QVERIFY(qAbs((dot.top() + dot.bottom() + 1) / 2.0 - 125.5 * ratio) <= 0.25);
+    // The axes and every tick, one width.
+    QCOMPARE(runThrough(backdrop, devicePoint(0, 5.5f).x(), devicePoint(0, 5.5f).y(), Qt::Horizontal),
+             thin);
+    QCOMPARE(runThrough(backdrop, devicePoint(-6.5f, 0).x(), devicePoint(-6.5f, 0).y(), Qt::Vertical),
+             thin);
+    for (const int value : {-6, -4, -2, 2, 4, 6}) {
+        const QPoint xTick(devicePoint(float(value), 0).x(), device(origin.row - 2));
+        const QPoint yTick(device(origin.column - 2), devicePoint(0, float(value)).y());
+        QCOMPARE(at(backdrop, xTick.x(), xTick.y()), Black);
+        QCOMPARE(at(backdrop, yTick.x(), yTick.y()), Black);
+        QCOMPARE(runThrough(backdrop, xTick.x(), xTick.y(), Qt::Horizontal), thin);
+        QCOMPARE(runThrough(backdrop, yTick.x(), yTick.y(), Qt::Vertical), thin);
+    }
+
+    // The house's level and upright sides, and the same edges where the
+    // pupil draws them off the grid's lines too, one 3-px pen's width.
+    const auto answer = startedPicture(Which::Answer);
+    answer->DrawWidth(Drawing::AnswerWidth);
+    struct Side
+    {
+        GridPoint a, b;
+    };
+    std::vector<Side> house;
+    for (const ScriptRow &row : PointScript)
+        for (const auto &edge : row.edges) {
+            if (!edge)
+                continue;
+            const GridPoint a = HousePoints[edge->a - 1], b = HousePoints[edge->b - 1];
+            if (edge->shape == LineShape::Box) {
+                house.insert(house.end(),
+                             {{{a.x, a.y}, {b.x, a.y}},
+                              {{a.x, b.y}, {b.x, b.y}},
+                              {{a.x, a.y}, {a.x, b.y}},
+                              {{b.x, a.y}, {b.x, b.y}}});
+            } else if (a.x == b.x || a.y == b.y) {
+                house.push_back({a, b});
+            }
+        }
+    std::vector<Side> pupils;
+    for (int k = 0; k < 6; ++k) {
+        // Answers between the lines: at other places among the device pixels.
+        const float x = -6.7f + 2.3f * k, y = -7.4f + 0.35f * k, height = 0.9f + 0.2f * k;
+        answer->Line(x, y, x + 1.3f, y + height, Drawing::EdgeColour, LineShape::Box);
+        answer->Line(x, y + 4, x + 1.1f, y + 4, Drawing::EdgeColour, LineShape::Segment);
+        pupils.insert(pupils.end(),
+                      {{{x, y}, {x + 1.3f, y}},
+                       {{x, y + height}, {x + 1.3f, y + height}},
+                       {{x, y}, {x, y + height}},
+                       {{x + 1.3f, y}, {x + 1.3f, y + height}},
+                       {{x, y + 4}, {x + 1.1f, y + 4}}});
+    }
+    const auto checkSides = [&](const QImage &image, const std::vector<Side> &sides) {
+        for (const Side &side : sides) {
+            const QPoint middle = devicePoint((side.a.x + side.b.x) / 2, (side.a.y + side.b.y) / 2);
+            const Qt::Orientation across = side.a.x == side.b.x ? Qt::Horizontal : Qt::Vertical;
+            const QString where = QStringLiteral("the side from (%1, %2) to (%3, %4)")
+                                      .arg(side.a.x)
+                                      .arg(side.a.y)
+                                      .arg(side.b.x)
+                                      .arg(side.b.y);
+            QVERIFY2(at(image, middle.x(), middle.y()) == Blue, qPrintable(where));
+            const int run = runThrough(image, middle.x(), middle.y(), across);
+            QVERIFY2(run == thick,
+                     qPrintable(
+                         where
+                         + QStringLiteral(": %1 device pixels wide, not %2").arg(run).arg(thick)));
+        }
+    };
+    checkSides(target->drawing(), house);
+    if (QTest::currentTestFailed())
+        return;
+    checkSides(answer->drawing(), pupils);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Every answer dot and every mark is the same shape wherever it lies.
+    const auto dots = startedPicture(Which::Answer);
+    const auto marks = startedPicture(Which::Target);
+    dots->DrawWidth(Drawing::AnswerWidth);
+    for (const GridPoint &p : SpreadPoints) {
+        dots->Circle(p.x, p.y, Drawing::DotRadius, Drawing::DotColour);
+        marks->Circle(p.x, p.y, Drawing::MarkRadius, Drawing::MarkColour);
+    }
+    const int reach = int(std::ceil(8 * ratio));
+    const PixelSet dot = shapeAround(dots->drawing(), devicePoint(-7, 7), reach, Green);
+    const PixelSet mark = shapeAround(marks->drawing(), devicePoint(-7, 7), reach, Red);
+    QVERIFY(!dot.empty() && !mark.empty());
+    for (const GridPoint &p : SpreadPoints) {
+        const QString where = QStringLiteral(" at (%1, %2)").arg(p.x).arg(p.y);
+        QVERIFY2(shapeAround(dots->drawing(), devicePoint(p.x, p.y), reach, Green) == dot,
+                 qPrintable(QStringLiteral("the dot") + where));
+        QVERIFY2(shapeAround(marks->drawing(), devicePoint(p.x, p.y), reach, Red) == mark,
+                 qPrintable(QStringLiteral("the mark") + where));
+    }
+    // ... centred on its pixel's centre, (18.5, 125.5) for (-7, 1), times the
+    // ratio, within half a device pixel; as round as the pixels allow.
+    answer->Circle(-7, 1, Drawing::DotRadius, Drawing::DotColour);
+    const QRect bounds = boundsOf(pixelsOf(answer->drawing(), Green));
+    QVERIFY(qAbs((bounds.left() + bounds.right() + 1) / 2.0 - 18.5 * ratio) <= 0.5);
+    QVERIFY(qAbs((bounds.top() + bounds.bottom() + 1) / 2.0 - 125.5 * ratio) <= 0.5);
+    QCOMPARE(bounds.width(), bounds.height());
 
     // Nothing blends: every device pixel has one of the picture's colours.
-    const std::set<QRgb> palette{White, Teal, Black, Green};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            QVERIFY2(palette.count(at(image, x, y)),
+    const std::set<QRgb> palette{White, Teal, Black, Green, Blue};
+    const QImage shown = answer->drawing();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QVERIFY2(palette.count(at(shown, x, y)),
                      qPrintable(QStringLiteral("blend at %1, %2").arg(x).arg(y)));
 }
 

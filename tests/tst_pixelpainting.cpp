@@ -26,32 +26,49 @@ constexpr QRgb Paper = qRgb(255, 255, 255);
 constexpr QRgb Ink = qRgb(0, 0, 255);
 constexpr QRgb FillInk = qRgb(255, 0, 0);
 
-// A device pixel ratio of q / 2. Every sample point and every pixel centre is
-// then a whole number of 1 / (16 q) logical pixels: sample s of device pixel
-// X lies at (16 X + s + 0.5) / (16 ratio) = (32 X + 2 s + 1) / (16 q), and the
-// centre of logical pixel c at (c + 0.5) = 8 q (2 c + 1) / (16 q).
+// A device pixel ratio of q / 4. Every sample point, every pixel centre and
+// every device pixel's centre and edge is then a whole number of 1 / (8 q)
+// logical pixels: sample s of device pixel X lies at
+// (16 X + s + 0.5) / (16 ratio) = (32 X + 2 s + 1) / (8 q), and a device
+// pixel is 32 of them.
 struct Density
 {
-    int halves; // q
+    int quarters; // q
 
-    qreal ratio() const { return halves / 2.0; }
-    std::int64_t unit() const { return 16 * halves; } // sample positions per logical pixel
+    qreal ratio() const { return quarters / 4.0; }
+    std::int64_t unit() const { return 8 * quarters; } // sample positions per logical pixel
     std::int64_t sample(int device, int s) const { return 32 * std::int64_t(device) + 2 * s + 1; }
-    std::int64_t centre(int logical) const { return 8 * halves * (2 * std::int64_t(logical) + 1); }
+
+    // A pen of `width` pixels is round(width * ratio) device pixels, halves up.
+    std::int64_t penDevice(int width) const { return (std::int64_t(width) * quarters + 2) / 4; }
+    // Half of it, in sample positions.
+    std::int64_t penHalf(int width) const { return 16 * penDevice(width); }
+    // The pen's middle on logical pixel c: the middle of the penDevice(width)
+    // device pixels whose own middle lies nearest the pixel's centre,
+    // (2 c + 1) q / 8 device pixels in, halves going up.
+    std::int64_t centre(int logical, int width) const
+    {
+        const std::int64_t twice = 2 * std::int64_t(logical) + 1;
+        const std::int64_t pen = penDevice(width);
+        const std::int64_t numerator = twice * quarters - 4 * pen + 4;
+        const std::int64_t first = numerator >= 0 ? numerator / 8 : -((-numerator + 7) / 8);
+        return 16 * (2 * first + pen);
+    }
 };
 
 // A shape as the sampler sees it. `covers(x, y)` tells whether the point
-// (x, y), in units of 1 / unit() of a logical pixel from the centre of the
-// pixel `origin`, lies in the shape.
+// (x, y), in sample positions from `origin` (also in sample positions), lies
+// in the shape.
 template<typename Covers>
 struct Sampled
 {
-    PixelPoint origin;
+    std::int64_t originX;
+    std::int64_t originY;
     QRectF reach; // logical pixels that hold every covered point
     Covers covers;
 };
 template<typename Covers>
-Sampled(PixelPoint, QRectF, Covers) -> Sampled<Covers>;
+Sampled(std::int64_t, std::int64_t, QRectF, Covers) -> Sampled<Covers>;
 
 // Colours the device pixels of which at least half the sample points lie in
 // the shape, counting every one of them.
@@ -63,8 +80,8 @@ void paintBySampling(QImage &image, Density density, const Sampled<Covers> &shap
     const int top = std::max(0, int(std::floor(shape.reach.top() * ratio)) - 1);
     const int right = std::min(image.width(), int(std::ceil(shape.reach.right() * ratio)) + 1);
     const int bottom = std::min(image.height(), int(std::ceil(shape.reach.bottom() * ratio)) + 1);
-    const std::int64_t cx = density.centre(shape.origin.column);
-    const std::int64_t cy = density.centre(shape.origin.row);
+    const std::int64_t cx = shape.originX;
+    const std::int64_t cy = shape.originY;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             int covered = 0;
@@ -76,47 +93,53 @@ void paintBySampling(QImage &image, Density density, const Sampled<Covers> &shap
         }
 }
 
-// The pen of a segment between two pixel centres: a rectangle `width` wide
-// centred on the line, reaching half a width beyond each end. For an offset
-// p from the start and the direction d, with |d| the length:
-//   |p x d| <= w/2 |d|  and  -w/2 |d| <= p . d <= |d|^2 + w/2 |d|,
+// The pen of a segment between the pen's middles on two pixels: a rectangle
+// of the pen's device width centred on the line, reaching half a width beyond
+// each end. For an offset p from the start and the direction d, with |d| the
+// length and h half the width:
+//   |p x d| <= h |d|  and  -h |d| <= p . d <= |d|^2 + h |d|,
 // squared where a side may be negative, so that everything stays whole.
 auto segmentPen(PixelPoint from, PixelPoint to, int width, Density density)
 {
-    const std::int64_t dx = to.column - from.column;
-    const std::int64_t dy = to.row - from.row;
-    const std::int64_t unit = density.unit();
+    const std::int64_t x0 = density.centre(from.column, width);
+    const std::int64_t y0 = density.centre(from.row, width);
+    const std::int64_t dx = density.centre(to.column, width) - x0;
+    const std::int64_t dy = density.centre(to.row, width) - y0;
+    const std::int64_t half = density.penHalf(width);
     const std::int64_t length2 = dx * dx + dy * dy;
-    // (w |d| unit)^2, against which twice a side, squared, is measured
-    const std::int64_t limit = std::int64_t(width) * width * unit * unit * length2;
+    const std::int64_t limit = half * half * length2; // (h |d|)^2
     const auto covers = [=](std::int64_t x, std::int64_t y) {
         const std::int64_t across = x * dy - y * dx;
-        if (4 * across * across > limit)
+        if (across * across > limit)
             return false;
         const std::int64_t along = x * dx + y * dy;
-        if (along < 0 && 4 * along * along > limit)
+        if (along < 0 && along * along > limit)
             return false;
-        const std::int64_t beyond = along - unit * length2;
-        return beyond <= 0 || 4 * beyond * beyond <= limit;
+        const std::int64_t beyond = along - length2;
+        return beyond <= 0 || beyond * beyond <= limit;
     };
     const QPointF topLeft(std::min(from.column, to.column), std::min(from.row, to.row));
     const QPointF bottomRight(std::max(from.column, to.column) + 1, std::max(from.row, to.row) + 1);
-    const QRectF reach = QRectF(topLeft, bottomRight).adjusted(-width, -width, width, width);
-    return Sampled{from, reach, covers};
+    const QRectF reach
+        = QRectF(topLeft, bottomRight).adjusted(-width - 1, -width - 1, width + 1, width + 1);
+    return Sampled{x0, y0, reach, covers};
 }
 
-// The points from `inner` to `outer` pixels away from a pixel's centre.
-auto annulus(PixelPoint centre, double inner, double outer, Density density)
+// The points from `inner` to `outer` sample positions away from the middle of
+// a pen `width` pixels wide on a pixel.
+auto annulus(PixelPoint centre, int width, long double inner, long double outer, Density density)
 {
-    const long double unit = density.unit();
-    const long double low = inner * unit, high = outer * unit;
     const auto covers = [=](std::int64_t x, std::int64_t y) {
         const auto distance2 = static_cast<long double>(x * x + y * y);
-        return distance2 >= low * low && distance2 <= high * high;
+        return distance2 >= inner * inner && distance2 <= outer * outer;
     };
-    const QRectF reach(QPointF(centre.column - outer - 1, centre.row - outer - 1),
-                       QPointF(centre.column + outer + 2, centre.row + outer + 2));
-    return Sampled{centre, reach, covers};
+    const double reach = double(outer / density.unit()) + 1;
+    const QRectF around(QPointF(centre.column - reach, centre.row - reach),
+                        QPointF(centre.column + reach + 1, centre.row + reach + 1));
+    return Sampled{density.centre(centre.column, width),
+                   density.centre(centre.row, width),
+                   around,
+                   covers};
 }
 
 QImage paper(Density density)
@@ -146,7 +169,8 @@ QString differences(const QImage &painted, const QImage &sampled)
         .arg(found.join(QStringLiteral("; ")));
 }
 
-constexpr Density Densities[] = {{2}, {3}, {4}};
+// 100 %, the densities between whole ones, and 200 %.
+constexpr Density Densities[] = {{4}, {5}, {6}, {7}, {8}};
 
 QString atDensity(const char *tag, Density density)
 {
@@ -282,11 +306,12 @@ void TestPixelPainting::circleColoursThePixelsItHalfCovers()
     paintCircle(painted, centre, radius, width, Ink, fill);
     // The disc in the fill colour, then the ring over it.
     QImage sampled = paper(density);
+    const long double r = radius * density.unit();
     if (fill)
-        paintBySampling(sampled, density, annulus(centre, 0, radius, density), *fill);
-    const double half = width / 2.0;
-    const double inner = std::max(0.0, radius - half);
-    paintBySampling(sampled, density, annulus(centre, inner, radius + half, density), Ink);
+        paintBySampling(sampled, density, annulus(centre, width, 0, r, density), *fill);
+    const long double half = density.penHalf(width);
+    const long double inner = std::max<long double>(0, r - half);
+    paintBySampling(sampled, density, annulus(centre, width, inner, r + half, density), Ink);
     QVERIFY2(painted == sampled, qPrintable(differences(painted, sampled)));
     QVERIFY2(sampled != paper(density), "the shape misses the area: the row proves nothing");
 }

@@ -10,6 +10,7 @@
 #include "offscreen.h"
 #include "windowcanvas.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
@@ -85,6 +86,8 @@ private slots:
     void paintsOnItsOwnThread();
     void showsBackdropAndCaptionExactly_data();
     void showsBackdropAndCaptionExactly();
+    void printedLettersAreShownWithAllTheirInk_data();
+    void printedLettersAreShownWithAllTheirInk();
 };
 
 // First, while no test has made Qt start its helper threads for anything
@@ -152,6 +155,59 @@ void tst_WindowCanvas::showsBackdropAndCaptionExactly()
         QVERIFY2(parts.copy(device) == whole.copy(device),
                  qPrintable(QStringLiteral("part at (%1, %2) differs").arg(r.left()).arg(r.top())));
     }
+}
+
+void tst_WindowCanvas::printedLettersAreShownWithAllTheirInk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the completion caption") << QStringLiteral("Рисунок получен");
+    // Marks stacked under a letter reach far below any face's descent, as
+    // the descenders of an italic «у» reach below what some faces give.
+    QTest::newRow("marks stacked below the descent")
+        << QStringLiteral("у\u0326\u0326\u0326\u0326 получен\u0331\u0331\u0331");
+}
+
+// Only the part of the window that a Print changes is painted again: if that
+// part is cut at the face's ascent and descent, what the screen keeps of the
+// caption lacks the tails of its letters until something repaints it whole.
+void tst_WindowCanvas::printedLettersAreShownWithAllTheirInk()
+{
+    QFETCH(QString, text);
+    Surface surface;
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    // What the window keeps to show: off screen, the image of its backing
+    // store, in device pixels.
+    const auto onScreen = [&surface] {
+        const auto *kept = dynamic_cast<const QImage *>(surface.backingStore()->paintDevice());
+        return kept ? kept->copy().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const QImage before = onScreen();
+    QVERIFY(!before.isNull());
+
+    surface.canvas.PSet(8000, 60);
+    surface.canvas.Print(text.toStdString());
+    // The repaint comes with the window's next frame.
+    QTRY_VERIFY2(onScreen() != before, "the caption was not painted at all");
+    QTest::qWait(20);
+    const QImage shown = onScreen();
+    const QImage whole = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), whole.size());
+    int missing = 0;
+    QRect where;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (shown.pixel(x, y) != whole.pixel(x, y)) {
+                ++missing;
+                where |= QRect(x, y, 1, 1);
+            }
+    QVERIFY2(missing == 0,
+             qPrintable(QStringLiteral("%1 device pixels of ink not shown, in %2 x %3 at (%4, %5)")
+                            .arg(missing)
+                            .arg(where.width())
+                            .arg(where.height())
+                            .arg(where.left())
+                            .arg(where.top())));
 }
 
 QTEST_MAIN(tst_WindowCanvas)

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace setkovid {
@@ -62,11 +63,24 @@ void WindowCanvas::Print(std::string_view text)
     m_marks.push_back(mark);
     prepare();
     draw(mark);
+    m_surface.update(inkArea(mark));
+    m_current = QPoint(0, m_current.y() + m_surface.fontMetrics().height());
+}
+
+QRect WindowCanvas::inkArea(const Mark &mark) const
+{
+    // A face's ascent and descent need not hold its letters: the descenders
+    // of an italic «у» reach below the descent some faces give, and the
+    // slant beyond the advance. The glyphs' outlines say where the ink is;
+    // a pixel around them takes the smoothing of their edges.
+    const QString text = toQString(mark.text);
     const QFontMetrics metrics = m_surface.fontMetrics();
-    m_surface.update(QRect(mark.at,
-                           QSize(metrics.horizontalAdvance(toQString(mark.text)) + metrics.height(),
-                                 metrics.height())));
-    m_current = QPoint(0, m_current.y() + metrics.height());
+    QPainterPath outlines;
+    outlines.addText(QPointF(0, 0), m_surface.font(), text);
+    const QRect line(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
+    const QRect ink = line | outlines.boundingRect().toAlignedRect()
+                      | metrics.tightBoundingRect(text) | metrics.boundingRect(text);
+    return ink.adjusted(-1, -1, 1, 1).translated(mark.at.x(), mark.at.y() + metrics.ascent());
 }
 
 void WindowCanvas::paint(QPaintEvent *event)

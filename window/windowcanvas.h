@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ private:
 
     void prepare();
     void draw(const Mark &mark);
+    // The part of the surface that a printed mark's letters cover, wherever
+    // the face's own metrics say they end.
+    QRect inkArea(const Mark &mark) const;
 
     QWidget &m_surface;
     QColor m_background;

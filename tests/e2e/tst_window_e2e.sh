@@ -113,14 +113,7 @@ caption_covered() { ! pixel_is "${CAPTION[@]}" $DARK_BLUE; }
 whole_exercise_and_the_caption() {
     start_x openbox
     start_app
-    click "${START[@]}"
-    local x y
-    for pair in "${VERTICES[@]}"; do
-        x=${pair%,*} y=${pair#*,}
-        answer "$x" "$y"
-        click "${ACCEPT[@]}"
-        click "${NEXT[@]}"
-    done
+    answer_every_vertex
     wait_until 5 pixel_is "${CAPTION[@]}" $DARK_BLUE || fail "no caption at (533, 4)"
     expect_pixel "${MARK_1[@]}" $HOUSE_BLUE "the last mark is gone, the house's corner shows"
     # The walls on the answer grid, drawn from the answers.

@@ -198,6 +198,17 @@ answer() { # answer X Y: types into both boxes, replacing what was there
     click "${T1[@]}"; key ctrl+a BackSpace; typed "$1"
     click "${T2[@]}"; key ctrl+a BackSpace; typed "$2"
 }
+# answer_every_vertex: «Начало», then every vertex answered right, accepted
+# and left by «Дальше», as a pupil who gets every one right does.
+answer_every_vertex() {
+    local pair
+    click "${START[@]}"
+    for pair in "${VERTICES[@]}"; do
+        answer "${pair%,*}" "${pair#*,}"
+        click "${ACCEPT[@]}"
+        click "${NEXT[@]}"
+    done
+}
 
 # differing_pixels IMAGE IMAGE: how many pixels of the two differ.
 differing_pixels() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }

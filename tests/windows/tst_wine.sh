@@ -154,8 +154,6 @@ whole_exercise_as_on_linux() {
 
 # An answer out of range: the message box, closed by Enter, and nothing
 # stored or drawn.
-wine_message_is_open() { [ "$(wine_windows | wc -l)" -ge 2 ]; }
-wine_message_is_closed() { [ "$(wine_windows | wc -l)" -eq 1 ]; }
 range_message_and_enter() {
     start_wine openbox
     start_exe "$EXE"

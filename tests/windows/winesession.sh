@@ -37,6 +37,9 @@ start_wine() {
 # windows are found by their title, on a display that holds nothing else.
 wine_windows() { xdotool search --all --onlyvisible --name '^Сетковид$' 2>/dev/null; }
 wine_window_shown() { [ -n "$(wine_windows)" ]; }
+# A message box is a window of the same title beside the main one.
+wine_message_is_open() { [ "$(wine_windows | wc -l)" -ge 2 ]; }
+wine_message_is_closed() { [ "$(wine_windows | wc -l)" -eq 1 ]; }
 
 # start_exe PROGRAM: runs the Windows program and sets WID, ORIGIN_X and
 # ORIGIN_Y once its window is painted.

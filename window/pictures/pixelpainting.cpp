@@ -210,20 +210,39 @@ int toPixel(float value, float origin, float extent)
     return static_cast<int>(std::floor(std::clamp(exact, -FarOff, FarOff) + 0.5));
 }
 
-QPointF centreOf(PixelPoint p)
+// A pen on the device pixels of one image: `width` logical pixels become
+// `device` device pixels, the same number wherever the pen is, and a pen
+// centred on a logical pixel covers the `device` device pixels nearest that
+// pixel's centre. At a whole ratio that is the logical pen scaled exactly; at
+// 1.25, 1.5 or 1.75 snapping each edge on its own would make a 1-px line one
+// device pixel wide here and two there.
+struct DevicePen
 {
-    return {p.column + 0.5, p.row + 0.5};
-}
+    int device;
+    double ratio;
 
-// The square of a pen's width around the centre of each of two pixels, and
-// everything between them.
-QRectF penSpan(PixelPoint a, PixelPoint b, double half)
-{
-    return QRectF(QPointF(std::min(a.column, b.column) + 0.5 - half,
-                          std::min(a.row, b.row) + 0.5 - half),
-                  QPointF(std::max(a.column, b.column) + 0.5 + half,
-                          std::max(a.row, b.row) + 0.5 + half));
-}
+    DevicePen(int width, double imageRatio)
+        : device(std::max(1, static_cast<int>(std::floor(std::max(width, 1) * imageRatio + 0.5))))
+        , ratio(imageRatio)
+    {}
+
+    // The first device pixel, along one axis, of the pen centred on logical
+    // pixel `pixel`.
+    int start(int pixel) const
+    {
+        const double centre = std::clamp((pixel + 0.5) * ratio, -FarOff, FarOff);
+        return static_cast<int>(std::floor(centre - device / 2.0 + 0.5));
+    }
+    int end(int pixel) const { return start(pixel) + device; }
+
+    // Where the pen's middle falls, in logical pixels: a device pixel's
+    // centre or edge, as the pen's device width is odd or even.
+    QPointF centre(PixelPoint p) const
+    {
+        return {(start(p.column) + device / 2.0) / ratio, (start(p.row) + device / 2.0) / ratio};
+    }
+    double half() const { return device / (2.0 * ratio); }
+};
 
 } // namespace
 
@@ -250,28 +269,37 @@ void paintArea(QImage &image, const QRectF &area, QRgb colour)
 
 void paintSegment(QImage &image, PixelPoint from, PixelPoint to, int width, QRgb colour)
 {
-    const double half = std::max(width, 1) / 2.0;
+    const DevicePen pen(width, image.devicePixelRatio());
     if (from.column == to.column || from.row == to.row) {
-        // Level, upright and zero-length lines are areas, exact at any density.
-        paintArea(image, penSpan(from, to, half), colour);
+        // Level, upright and zero-length lines are whole device pixels.
+        fillDeviceRect(image,
+                       pen.start(std::min(from.column, to.column)),
+                       pen.start(std::min(from.row, to.row)),
+                       pen.end(std::max(from.column, to.column)),
+                       pen.end(std::max(from.row, to.row)),
+                       colour);
         return;
     }
     // The same two ends in either order must give the same pixels.
     if (std::tie(to.column, to.row) < std::tie(from.column, from.row))
         std::swap(from, to);
-    const QPointF start = centreOf(from);
-    const double dx = to.column - from.column;
-    const double dy = to.row - from.row;
+    const QPointF start = pen.centre(from);
+    const QPointF end = pen.centre(to);
+    const double dx = end.x() - start.x();
+    const double dy = end.y() - start.y();
     const double length = std::hypot(dx, dy);
     const double ux = dx / length;
     const double uy = dy / length;
+    const double half = pen.half();
     // A device pixel is coloured when at least half of its sample points
     // (x, y) lie in the pen: -half <= along <= length + half and
     // |across| <= half, where
     //   along = (x - start.x) * ux + (y - start.y) * uy,
     //   across = (y - start.y) * ux - (x - start.x) * uy.
     // Square ends reach at most half * sqrt(2) beyond the ends in each direction.
-    paintSlanted(image, start, ux, uy, length, half, penSpan(from, to, 2 * half), colour);
+    const QRectF bounds
+        = QRectF(start, end).normalized().adjusted(-2 * half, -2 * half, 2 * half, 2 * half);
+    paintSlanted(image, start, ux, uy, length, half, bounds, colour);
 }
 
 void paintBox(QImage &image,
@@ -288,22 +316,22 @@ void paintBox(QImage &image,
     if (fill)
         paintArea(image, QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1)), *fill);
 
-    const double half = std::max(width, 1) / 2.0;
-    const QRectF outer = penSpan(corner1, corner2, half);
-    const QRectF inner(QPointF(left + 0.5 + half, top + 0.5 + half),
-                       QPointF(right + 0.5 - half, bottom + 0.5 - half));
-    if (inner.left() >= inner.right() || inner.top() >= inner.bottom()) {
+    // The sides are the pen's device pixels around the corners' centres,
+    // so that each side has the pen's one width and the corners meet.
+    const DevicePen pen(width, image.devicePixelRatio());
+    const int outerLeft = pen.start(left), outerTop = pen.start(top);
+    const int outerRight = pen.end(right), outerBottom = pen.end(bottom);
+    const int innerLeft = outerLeft + pen.device, innerTop = outerTop + pen.device;
+    const int innerRight = pen.start(right), innerBottom = pen.start(bottom);
+    if (innerLeft >= innerRight || innerTop >= innerBottom) {
         // The pen covers the whole box: a bar, or a square for a single point.
-        paintArea(image, outer, colour);
+        fillDeviceRect(image, outerLeft, outerTop, outerRight, outerBottom, colour);
         return;
     }
-    const auto side = [&](double l, double t, double r, double b) {
-        paintArea(image, QRectF(QPointF(l, t), QPointF(r, b)), colour);
-    };
-    side(outer.left(), outer.top(), outer.right(), inner.top());
-    side(outer.left(), inner.bottom(), outer.right(), outer.bottom());
-    side(outer.left(), inner.top(), inner.left(), inner.bottom());
-    side(inner.right(), inner.top(), outer.right(), inner.bottom());
+    fillDeviceRect(image, outerLeft, outerTop, outerRight, innerTop, colour);
+    fillDeviceRect(image, outerLeft, innerBottom, outerRight, outerBottom, colour);
+    fillDeviceRect(image, outerLeft, innerTop, innerLeft, innerBottom, colour);
+    fillDeviceRect(image, innerRight, innerTop, outerRight, innerBottom, colour);
 }
 
 void paintCircle(QImage &image,
@@ -313,7 +341,10 @@ void paintCircle(QImage &image,
                  QRgb colour,
                  std::optional<QRgb> fill)
 {
-    const QPointF c = centreOf(centre);
+    // Centred as its pen would be, so that every circle of a kind falls on
+    // the device pixels alike.
+    const DevicePen pen(width, image.devicePixelRatio());
+    const QPointF c = pen.centre(centre);
     const auto around = [&](double reach) {
         return QRectF(QPointF(c.x() - reach, c.y() - reach), QPointF(c.x() + reach, c.y() + reach));
     };
@@ -338,7 +369,7 @@ void paintCircle(QImage &image,
             distanceCover(-1, r),
             *fill);
 
-    const double half = std::max(width, 1) / 2.0;
+    const double half = pen.half();
     const double inner = std::max(0.0, r - half);
     const double outer = r + half;
     paintCovered(

@@ -6,9 +6,13 @@
 // Positions are pixels of the picture's inner area at 96 dpi: pixel (c, r) is
 // the unit square whose top-left corner is (c, r), so its centre is
 // (c + 0.5, r + 0.5). An image with a device pixel ratio r receives the same
-// geometry multiplied by r. Nothing is smoothed: a device pixel takes a
-// shape's colour or keeps its own, so a stroke never blends with what lies
-// under it. Everything outside the image is clipped.
+// geometry multiplied by r, with one exception where r is not a whole number:
+// a pen w pixels wide is round(w * r) device pixels wide wherever it lies, and
+// the lines, boxes and circles drawn with it are centred on the device pixels
+// nearest their pixels' centres, up to half a device pixel away. Nothing is
+// smoothed: a device pixel takes a shape's colour or keeps its own, so a
+// stroke never blends with what lies under it. Everything outside the image
+// is clipped.
 
 #include <QImage>
 #include <QRectF>
