@@ -204,8 +204,9 @@ installer_for_the_current_user() {
     pass "each uninstaller removes its own copy, links and entry, and nothing of the other"
 }
 
-# installer_windows: the installer's windows, found by their title.
-installer_windows() { xdotool search --all --onlyvisible --name "^Установка программы «Сетковид» $VERSION\$" 2>/dev/null; }
+# installer_windows: the installer's windows, found by their title (to which
+# each page adds its blank subcaption).
+installer_windows() { xdotool search --all --onlyvisible --name "^Установка программы «Сетковид» $VERSION ?\$" 2>/dev/null; }
 installer_window_count() { [ "$(installer_windows | wc -l)" = "$1" ]; }
 # The installer by its pages, as an administrator clicks through it: the
 # title in Russian, a cancel asked about, and «Запустить программу» at the
@@ -220,26 +221,33 @@ installer_by_its_pages() {
     pass "the title «Установка программы «Сетковид» $VERSION»; cancelling asks first"
     key Return
     wait_until 10 process_ended "$pid" || fail "the installer did not end when the cancel was confirmed"
-    wineserver -w
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" = 1 ] || fail "cancelled, the installer ended with $status, not 1"
     nothing_left "$ALL_USERS_DIR"
+    pass "cancelled: status 1, nothing installed"
     wine "$SETUP" >"$E2E_DIR/setup.log" 2>&1 &
     pid=$!
-    # The licence, the scope, the parts, the folder; then the finish page
-    # with «Запустить программу» ticked.
+    # Enter on each page: the licence, the scope, the parts, the folder, and
+    # on the finish page, where «Запустить программу» is ticked, «Готово».
+    # While the files are copied Enter does nothing.
     wait_for "$pid" 30 installer_window_count 1 || fail "the installer did not start again"
-    for _ in 1 2 3 4; do key Return; sleep 0.5; done
-    wait_for "$pid" 60 test -e "$ALL_USERS_DIR/uninstall.exe" || fail "not installed by its pages"
-    sleep 1
-    key Return
-    wait_until 30 wine_window_shown || fail "«Запустить программу» did not start the program"
+    for _ in $(seq 60); do
+        wine_window_shown && break
+        installer_window_count 1 && key Return
+        sleep 0.5
+    done
+    wait_until 10 wine_window_shown || fail "«Запустить программу» did not start the program"
     WID=$(wine_windows | head -n1)
     wait_until 10 painted || fail "the program from the finish page was not painted"
+    wait_until 10 installer_window_count 0 || fail "the installer stays open"
     cmp -s "$ALL_USERS_DIR/setkovid.exe" "$EXE" || fail "the installed program differs"
     pass "Enter on each page installs into Program Files; the finish page starts the program"
 }
 
 # The MSI by msiexec: an older MSI, this one over it, the program from the
-# Start menu, then the removal.
+# Start menu, then the removal; a downgrade refused, and the NSIS installer
+# over the MSI's copy.
 msi_installs_upgrades_and_removes() {
     start_wine openbox
     setup 0 msiexec /i "$(winepath -w "$OLDER_MSI")" /qn
@@ -267,6 +275,21 @@ msi_installs_upgrades_and_removes() {
     [ -z "$(entries HKEY_LOCAL_MACHINE)" ] && [ -z "$(detection_version)" ] \
         || fail "after msiexec /x: $(entries HKEY_LOCAL_MACHINE) $(detection_version)"
     pass "msiexec /x /qn leaves no file, link or entry"
+
+    # Over this MSI, an older one is refused and the NSIS installer takes
+    # its place, by the command its detection key gives.
+    setup 0 msiexec /i "$(winepath -w "$MSI")" /qn
+    # Windows Installer's 1603, as Wine hands it to Linux: in a byte.
+    setup $((1603 % 256)) msiexec /i "$(winepath -w "$OLDER_MSI")" /qn
+    [ "$(detection_version)" = "$VERSION" ] || fail "0.99's MSI replaced $VERSION's: $(detection_version)"
+    setup 0 "$SETUP" /S
+    listed=$(entries HKEY_LOCAL_MACHINE)
+    [ "$listed" = "ru.setkovid.Setkovid $VERSION C:\\Program Files\\Сетковид ${listed##* }" ] \
+        && [ -e "$ALL_USERS_DIR/uninstall.exe" ] || fail "the NSIS installer over the MSI: $listed"
+    pass "0.99's MSI over $VERSION's: status 1603, nothing changed; the NSIS installer over it: its one entry"
+    uninstall "$ALL_USERS_DIR"
+    nothing_left "$ALL_USERS_DIR" "$ALL_USERS_MENU" "$MY_MENU"
+    [ -z "$(entries HKEY_LOCAL_MACHINE)" ] || fail "left listed: $(entries HKEY_LOCAL_MACHINE)"
 }
 
 "$SCENARIO"
