@@ -208,16 +208,26 @@ installer_for_the_current_user() {
 # each page adds its blank subcaption).
 installer_windows() { xdotool search --all --onlyvisible --name "^Установка программы «Сетковид» $VERSION ?\$" 2>/dev/null; }
 installer_window_count() { [ "$(installer_windows | wc -l)" = "$1" ]; }
+# installer_key KEY: the key on the installer's page, once it has the focus.
+installer_key() {
+    timeout 5 xdotool windowactivate --sync "$(installer_windows | head -n1)" 2>/dev/null || true
+    key "$1"
+}
 # The installer by its pages, as an administrator clicks through it: the
-# title in Russian, a cancel asked about, and «Запустить программу» at the
-# end starting the program.
+# title in Russian, a cancel asked about, «Запустить программу» at the end
+# starting the program; then again while the program runs.
 installer_by_its_pages() {
     start_wine openbox
     wine "$SETUP" >"$E2E_DIR/setup.log" 2>&1 &
     local pid=$!
     wait_for "$pid" 30 installer_window_count 1 || fail "no window «Установка программы «Сетковид» $VERSION»"
-    key Escape
-    wait_for "$pid" 10 installer_window_count 2 || fail "no question when the installation is cancelled"
+    # Escape is «Отмена».
+    for _ in $(seq 20); do
+        installer_window_count 2 && break
+        installer_key Escape
+        sleep 0.5
+    done
+    installer_window_count 2 || fail "no question when the installation is cancelled"
     pass "the title «Установка программы «Сетковид» $VERSION»; cancelling asks first"
     key Return
     wait_until 10 process_ended "$pid" || fail "the installer did not end when the cancel was confirmed"
@@ -234,7 +244,7 @@ installer_by_its_pages() {
     wait_for "$pid" 30 installer_window_count 1 || fail "the installer did not start again"
     for _ in $(seq 60); do
         wine_window_shown && break
-        installer_window_count 1 && key Return
+        installer_window_count 1 && installer_key Return
         sleep 0.5
     done
     wait_until 10 wine_window_shown || fail "«Запустить программу» did not start the program"
@@ -243,6 +253,33 @@ installer_by_its_pages() {
     wait_until 10 installer_window_count 0 || fail "the installer stays open"
     cmp -s "$ALL_USERS_DIR/setkovid.exe" "$EXE" || fail "the installed program differs"
     pass "Enter on each page installs into Program Files; the finish page starts the program"
+
+    # Again by its pages while that program runs: the question to close it;
+    # nothing is touched until «Повтор», once it is closed.
+    local before main box; before=$(stat -c '%s %Y' "$ALL_USERS_DIR/setkovid.exe")
+    wine "$SETUP" >"$E2E_DIR/setup.log" 2>&1 &
+    pid=$!
+    wait_for "$pid" 30 installer_window_count 1 || fail "the installer did not start a third time"
+    main=$(installer_windows)
+    for _ in $(seq 30); do
+        installer_window_count 2 && break
+        installer_window_count 1 && installer_key Return
+        sleep 0.5
+    done
+    installer_window_count 2 || fail "no question about the running program"
+    [ "$(stat -c '%s %Y' "$ALL_USERS_DIR/setkovid.exe")" = "$before" ] || fail "the running program was touched"
+    box=$(installer_windows | grep -v "^$main\$")
+    ends_with_exit "the finish page"
+    timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+    key Return
+    for _ in $(seq 60); do
+        wine_window_shown && break
+        installer_window_count 1 && installer_key Return
+        sleep 0.5
+    done
+    wait_until 10 wine_window_shown || fail "after «Повтор» the installation did not go on to the finish page"
+    [ "$(entries HKEY_LOCAL_MACHINE | wc -l)" = 1 ] || fail "listed: $(entries HKEY_LOCAL_MACHINE)"
+    pass "over the running program: asked to close it, then installed once it was closed"
 }
 
 # The MSI by msiexec: an older MSI, this one over it, the program from the
