@@ -32,7 +32,7 @@ SETKOVID_TEST_PACKAGES=(
 # packages go into its root, not here).
 SETKOVID_WINDOWS_PACKAGES=(
     mmdebstrap mount
-    wine wine64 xvfb x11-xkb-utils openbox xdotool wmctrl x11-utils imagemagick procps
+    wine wine64 xvfb x11-xkb-utils openbox xdotool wmctrl x11-utils imagemagick procps locales
 )
 
 # setkovid_install PACKAGE...: installs those that are missing, as root; not

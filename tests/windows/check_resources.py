@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows program file as Windows and Explorer read it: a 64-bit GUI
-program that needs no DLL beyond Windows' own, with its version and icon.
+program that needs no DLL beyond Windows' own, with its version and icon;
+and its installer: 64-bit, DPI-aware (sharp at 150 %), with its version.
     python3 check_resources.py setkovid.exe
+    python3 check_resources.py --installer setkovid-1.00-setup.exe
 Prints one line for each check and exits 1 if any failed."""
 
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
@@ -78,12 +81,37 @@ def icon_images(pe):
     return images
 
 
-def main(path):
-    pe = pefile.PE(path)
+def check_gui_x64(pe):
     check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
           "x86-64 program file")
     check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
           "GUI subsystem: no console window")
+
+
+def check_texts(pe, wanted_texts):
+    texts = strings_of(pe)
+    for key, wanted in wanted_texts:
+        check(texts.get(key) == wanted, "%s is %r (found %r)" % (key, wanted, texts.get(key)))
+
+
+def main_installer(path):
+    pe = pefile.PE(path)
+    check_gui_x64(pe)
+    manifests = resources(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])
+    aware = []
+    for _, data in manifests:
+        for element in ElementTree.fromstring(data).iter():
+            if element.tag.split("}")[-1] == "dpiAware":
+                aware.append((element.text or "").strip().lower())
+    check(aware == ["true"], "the manifest marks the installer DPI-aware (dpiAware: %s)" % aware)
+    check_texts(pe, (("ProductName", "Сетковид"), ("ProductVersion", "1.00"),
+                     ("FileDescription", "Установка программы «Сетковид»")))
+    return 1 if failed else 0
+
+
+def main(path):
+    pe = pefile.PE(path)
+    check_gui_x64(pe)
     dlls = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
     foreign = [d for d in dlls if d not in SYSTEM_DLLS and not d.startswith(SYSTEM_PREFIXES)]
     check(not foreign, "no DLL beyond Windows' own (imports: %s%s)"
@@ -95,11 +123,9 @@ def main(path):
         version = (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
                    fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
     check(version == (1, 0, 0, 0), "version 1.0.0.0 (found %s)" % (version,))
-    texts = strings_of(pe)
-    for key, wanted in (("FileVersion", "1.00"), ("ProductVersion", "1.00"),
-                        ("ProductName", "Сетковид"), ("OriginalFilename", "setkovid.exe"),
-                        ("InternalName", "setkovid")):
-        check(texts.get(key) == wanted, "%s is %r (found %r)" % (key, wanted, texts.get(key)))
+    check_texts(pe, (("FileVersion", "1.00"), ("ProductVersion", "1.00"),
+                     ("ProductName", "Сетковид"), ("OriginalFilename", "setkovid.exe"),
+                     ("InternalName", "setkovid")))
 
     images = icon_images(pe)
     print("icon images (width, height, bits, palette, PNG): %s" % images)
@@ -111,4 +137,6 @@ def main(path):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--installer":
+        sys.exit(main_installer(sys.argv[2]))
     sys.exit(main(sys.argv[1]))

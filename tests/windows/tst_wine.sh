@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows program and its installer under Wine, driven as a pupil drives
-# them: real clicks, typing and keys, read back from the screen's pixels.
+# The Windows program under Wine, driven as a pupil drives it: real clicks,
+# typing and keys, read back from the screen's pixels (its installers:
+# tst_installers.sh).
 # Usage: tst_wine.sh FOLDER SCENARIO
-#   FOLDER holds setkovid.exe and setkovid-*-setup.exe; LINUX_APP is the Linux
-#   program of the same tree, whose pictures are the reference.
+#   FOLDER holds setkovid.exe; LINUX_APP is the Linux program of the same
+#   tree, whose pictures are the reference.
 EXE_DIR=$(cd "$1" && pwd)
 SCENARIO=$2
 EXE=$EXE_DIR/setkovid.exe
@@ -13,11 +14,6 @@ source "$(dirname "$0")/winesession.sh"
 # The two pictures in the client area (at 100 %); the controls' places and
 # the vertices are xsession.sh's.
 P1=(72 48 289 289) P2=(384 48 289 289)
-
-close_and_expect_0() { # close_and_expect_0 HOW: the program has ended with 0
-    wait_app_end
-    [ "$APP_STATUS" = 0 ] || fail "$1 did not end the program with 0: $APP_STATUS"
-}
 
 # The frame Windows gives a fixed-size window without maximise or minimise
 # box, as Wine tells it to the window manager: min = max size, and Motif
@@ -227,44 +223,6 @@ other_densities() {
         close_and_expect_0 "«Выход» at $dpi dpi"
         pass "at $dpi dpi: $size, whole, the backdrop $what"
     done
-}
-
-# uninstall_entry: the program's entry in Windows' list of programs, as
-# regedit exports it (in UTF-16, whatever the console's code page); nothing
-# when there is none.
-uninstall_entry() {
-    rm -f "$E2E_DIR/entry.reg"
-    wine regedit /E "$E2E_DIR/entry.reg" \
-        'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.setkovid.Setkovid' \
-        >/dev/null 2>&1 || true
-    [ -s "$E2E_DIR/entry.reg" ] && iconv -f UTF-16 -t UTF-8 "$E2E_DIR/entry.reg" | tr -d '\r'
-}
-
-# The installer as a school's administrator runs it: silently, then the
-# program from its Start menu entry's place, then the uninstaller.
-installer_installs_and_uninstalls() {
-    start_wine openbox
-    local setup; setup=$(ls "$EXE_DIR"/setkovid-*-setup.exe)
-    wine "$setup" /S >"$E2E_DIR/setup.log" 2>&1 || fail "the installer failed: $(cat "$E2E_DIR/setup.log")"
-    wineserver -w
-    local dir="$WINEPREFIX/drive_c/Program Files/Сетковид"
-    local entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Сетковид.lnk"
-    cmp -s "$dir/setkovid.exe" "$EXE" || fail "no setkovid.exe in Program Files: $(ls -R "$WINEPREFIX/drive_c/Program Files")"
-    [ -s "$entry" ] || fail "no Start menu entry"
-    local listed; listed=$(uninstall_entry)
-    grep -q '"DisplayName"="Сетковид"' <<<"$listed" && grep -q '"DisplayVersion"="1.00"' <<<"$listed" \
-        || fail "not in Windows' list of programs: $listed"
-    pass "a silent install: the program in Program Files, a Start menu entry, in the list of programs"
-    start_exe "C:\\Program Files\\Сетковид\\setkovid.exe"
-    click "${EXIT[@]}"
-    close_and_expect_0 "«Выход» of the installed program"
-    pass "the installed program starts and ends"
-    wine "C:\\Program Files\\Сетковид\\uninstall.exe" /S >"$E2E_DIR/uninstall.log" 2>&1 || fail "the uninstaller failed"
-    # The uninstaller runs on from a copy of itself: wait for its work.
-    wait_until 30 sh -c "! [ -e '$dir' ] && ! [ -e '$entry' ]" || fail "left behind: $(ls -R "$dir" 2>&1) $(ls "$entry" 2>&1)"
-    wineserver -w
-    [ -z "$(uninstall_entry)" ] || fail "still in the list of programs: $(uninstall_entry)"
-    pass "the uninstaller removes the program, its folder, its Start menu entry and its entry in the list"
 }
 
 "$SCENARIO"

@@ -51,6 +51,12 @@ start_exe() {
     wait_for "$APP_PID" 10 painted || fail "the window was not painted: $(log_tail "$E2E_DIR/app.log")"
 }
 
+# close_and_expect_0 HOW: the program has ended with 0.
+close_and_expect_0() {
+    wait_app_end
+    [ "$APP_STATUS" = 0 ] || fail "$1 did not end the program with 0: $APP_STATUS"
+}
+
 # start_linux: the Linux program of the same tree on the same display, the
 # reference for the pictures' pixels.
 start_linux() { APP=$LINUX_APP start_app; }
