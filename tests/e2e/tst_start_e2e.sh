@@ -89,33 +89,45 @@ closed_descriptor_with_a_warning_pending() {
     done
 }
 
-# Under an address-space limit the program either works or says why it
-# stops; a hang (painting waiting for threads that could not start) or a crash
-# (an image Qt could not copy, written through) fails. At 150 and 200 % the
-# pictures and the backdrop take more memory, and another backdrop is drawn at
-# 150 %. Each row: the density, then the limits in MB.
+# Under an address-space limit the program shows its window and works, or,
+# where the limit is below what it needs at any density, says so at once in
+# its memory line and ends with 1. A hang (painting waiting for threads that
+# could not start), a crash (D-Bus, fontconfig or the painting of the window
+# short of memory) or a line cut short fails. At 150 and 200 % the pictures
+# and the backdrop take more memory, and another backdrop is drawn at 125 to
+# 175 %. Each row: the density, then limits in MB with what they must give;
+# among them the limits where the program once crashed (102 MB at every
+# density, 140 MB at 150 %, 230 MB after fontconfig ran out) or refused to
+# start a thread (up to 290 MB at 125 to 175 %).
 memory_limits_work_or_end_with_a_message() {
     # A sanitizer reserves terabytes of address space for itself at start.
     if ldd "$APP" | grep -q 'libasan'; then
         echo "skipped: built with AddressSanitizer, which no address-space limit admits"
         exit 77
     fi
-    local rows=("1 150 200 250 300" "1.5 110 140 150 200 240 300" "2 102 108 150 200 230 300")
-    local row limits limit
+    local rows=(
+        "1 90:line 102:line 110:window 150:window 200:window 230:window 300:window"
+        "1.25 102:line 150:window 200:window 230:window 290:window"
+        "1.5 102:line 110:window 140:window 150:window 200:window 230:window 290:window"
+        "1.75 102:line 200:window 230:window 290:window"
+        "2 102:line 108:line 150:window 200:window 230:window 300:window 400:window"
+    )
+    local row cases case
     for row in "${rows[@]}"; do
-        read -r SCALE limits <<<"$row"
+        read -r SCALE cases <<<"$row"
         export QT_SCALE_FACTOR=$SCALE
         start_x none "$([ "$SCALE" = 1 ] && echo 1024x768 || echo 3840x2160)"
-        for limit in $limits; do
-            limit_row "$limit"
+        for case in $cases; do
+            limit_row "${case%:*}" "${case#*:}"
         done
         kill "$XVFB_PID"
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=
     done
 }
-limit_row() { # limit_row MB: one run under that address-space limit
-    local limit=$1 label="ulimit -v $1 MB at $SCALE"
+MEMORY_LINE='Сетковид: не хватает памяти, программа остановлена.'
+limit_row() { # limit_row MB window|line: one run under that address-space limit
+    local limit=$1 expected=$2 label="ulimit -v $1 MB at $SCALE"
     (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
     APP_PID=$!
     local end=$(($(now_ms) + 30000)) outcome=hang
@@ -125,14 +137,16 @@ limit_row() { # limit_row MB: one run under that address-space limit
         sleep 0.05
     done
     case $outcome in
-        painted) runs_and_exits "$label" ;;
+        painted)
+            [ "$expected" = window ] || fail "$label: the window, where the memory line was due"
+            runs_and_exits "$label" ;;
         ended)
             wait_app_end
-            [ "$APP_STATUS" != 0 ] || fail "$label: ended by itself with status 0"
             [ "$APP_STATUS" -lt 128 ] || fail "$label: killed by signal $((APP_STATUS - 128)): $(cat "$E2E_DIR/app.log")"
-            grep -q '^Сетковид: ' "$E2E_DIR/app.log" \
-                || fail "$label: status $APP_STATUS with no message: $(cat "$E2E_DIR/app.log")"
-            pass "$label: ended with $APP_STATUS and: $(grep '^Сетковид: ' "$E2E_DIR/app.log")" ;;
+            [ "$expected" = line ] || fail "$label: ended with $APP_STATUS, where the window was due: $(cat "$E2E_DIR/app.log")"
+            [ "$APP_STATUS" = 1 ] && [ "$(cat "$E2E_DIR/app.log")" = "$MEMORY_LINE" ] \
+                || fail "$label: status $APP_STATUS and not the memory line alone: $(cat "$E2E_DIR/app.log")"
+            pass "$label: status 1 and $MEMORY_LINE" ;;
         hang) fail "$label: neither painted nor ended in 30 s: $(cat "$E2E_DIR/app.log")" ;;
     esac
 }
