@@ -12,6 +12,7 @@ shift 2
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/xsession.sh"
 
+MEMORY_LINE='Сетковид: не хватает памяти, программа остановлена.'
 NO_DISPLAY_LINE='Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).'
 
 # An X display number no server answers on.
@@ -116,7 +117,7 @@ memory_limits_work_or_end_with_a_message() {
     for row in "${rows[@]}"; do
         read -r SCALE cases <<<"$row"
         export QT_SCALE_FACTOR=$SCALE
-        start_x none "$([ "$SCALE" = 1 ] && echo 1024x768 || echo 3840x2160)"
+        start_x none "$(screen_for "$SCALE")"
         for case in $cases; do
             limit_row "${case%:*}" "${case#*:}"
         done
@@ -125,18 +126,10 @@ memory_limits_work_or_end_with_a_message() {
         XVFB_PID=
     done
 }
-MEMORY_LINE='Сетковид: не хватает памяти, программа остановлена.'
 limit_row() { # limit_row MB window|line: one run under that address-space limit
-    local limit=$1 expected=$2 label="ulimit -v $1 MB at $SCALE"
-    (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
-    APP_PID=$!
-    local end=$(($(now_ms) + 30000)) outcome=hang
-    while [ "$(now_ms)" -lt "$end" ]; do
-        if process_ended "$APP_PID"; then outcome=ended; break; fi
-        if found_window && painted; then outcome=painted; break; fi
-        sleep 0.05
-    done
-    case $outcome in
+    local expected=$2 label="ulimit -v $1 MB at $SCALE"
+    start_under_limit "$1"
+    case $OUTCOME in
         painted)
             [ "$expected" = window ] || fail "$label: the window, where the memory line was due"
             runs_and_exits "$label" ;;
@@ -150,6 +143,72 @@ limit_row() { # limit_row MB window|line: one run under that address-space limit
         hang) fail "$label: neither painted nor ended in 30 s: $(cat "$E2E_DIR/app.log")" ;;
     esac
 }
+
+# one_run MB: what one start under the limit did.
+one_run() {
+    start_under_limit "$1"
+    local outcome=$OUTCOME log=$E2E_DIR/app.log
+    case $OUTCOME in
+        painted)
+            outcome=window
+            # «Выход», as a pupil leaves it: a crash after the first paint counts.
+            client_origin
+            park_pointer
+            click "$(dev "${EXIT[0]}")" "$(dev "${EXIT[1]}")"
+            wait_app_end
+            [ "$APP_STATUS" = 0 ] || outcome=exit:$APP_STATUS ;;
+        ended)
+            wait_app_end
+            if [ "$APP_STATUS" -ge 128 ]; then
+                outcome=crash:$((APP_STATUS - 128))
+            elif [ "$APP_STATUS" = 1 ] && [ "$(cat "$log")" = "$MEMORY_LINE" ]; then
+                outcome=line
+            elif grep -q "^${MEMORY_LINE%%:*}: " "$log" && ! grep -q '[.:]$' <(grep "^${MEMORY_LINE%%:*}: " "$log"); then
+                outcome=cut
+            elif grep -q "^${MEMORY_LINE%%:*}: " "$log"; then
+                outcome=other
+            else
+                outcome=status:$APP_STATUS
+            fi ;;
+        hang) stop_app ;;
+    esac
+    if [ "$outcome" != window ] && [ "$outcome" != line ] && [ -n "${SCAN_LOGS:-}" ]; then
+        cp "$log" "$SCAN_LOGS/$SCALE-$1-$outcome.log"
+    fi
+    echo "$outcome"
+}
+
+# The start under address-space limits, run after run, at one density (the
+# scan of scripts/robustness): at each limit the program must show its window
+# (always from 200 MB up), or end at once with its memory line and status 1;
+# never crash, hang, say anything else, or leave a line cut short. Prints a
+# row a limit with what its runs did (window, line, crash:SIGNAL, status:N,
+# cut, other, hang, exit:N for a «Выход» that did not end it with 0), and
+# fails when any run did other than it must. SCAN_LOGS, when set, is a folder
+# that keeps the output of each such run.
+# memory_scan DENSITY RUNS LIMIT... (limits in MB)
+memory_scan() {
+    export QT_SCALE_FACTOR=$1
+    SCALE=$1
+    local runs=$2 limit run results allowed bad=0
+    shift 2
+    start_x none "$(screen_for "$SCALE")"
+    for limit in "$@"; do
+        results=()
+        for ((run = 0; run < runs; run++)); do
+            results+=("$(one_run "$limit")")
+        done
+        echo "$SCALE $limit $(printf '%s\n' "${results[@]}" | sort | uniq -c \
+            | awk '{ printf "%s%s×%s", (NR > 1 ? " " : ""), $2, $1 }')"
+        allowed='window|line'
+        [ "$limit" -lt 200 ] || allowed=window
+        if printf '%s\n' "${results[@]}" | grep -qvxE "$allowed"; then bad=1; fi
+    done
+    return "$bad"
+}
+
+# screen_for DENSITY: a screen the window fits at that density.
+screen_for() { [ "$1" = 1 ] && echo 1024x768 || echo 3840x2160; }
 
 # slow_connection DELAY: a slow X connection to the display (a proxy holding
 # each direction DELAY ms); SLOW_DISPLAY is the DISPLAY that reaches it.

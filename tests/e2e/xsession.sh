@@ -174,6 +174,22 @@ client_origin() {
     ORIGIN_Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\)$/\1/p' <<<"$info")
 }
 
+# start_under_limit MB: runs the program under an address-space limit of MB
+# and waits up to 30 s; OUTCOME is then painted (its window is; WID is it),
+# ended or hang; the program's output is in app.log.
+start_under_limit() {
+    (ulimit -v $(($1 * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 </dev/null &
+    APP_PID=$!
+    local end=$(($(now_ms) + 30000))
+    OUTCOME=hang
+    while [ "$(now_ms)" -lt "$end" ]; do
+        if process_ended "$APP_PID"; then OUTCOME=ended; return; fi
+        WID=$(program_windows | head -n1)
+        if [ -n "$WID" ] && painted 2>/dev/null; then OUTCOME=painted; return; fi
+        sleep 0.05
+    done
+}
+
 # The client area's top-left corner on the screen, where the program puts it.
 ORIGIN_X=19 ORIGIN_Y=61
 
