@@ -16,6 +16,15 @@ wait_until() {
     done
 }
 
+# The Qt platform the caller may have chosen (QT_QPA_PLATFORM=offscreen, a
+# theme, a style) reaches neither the program on its real display nor the
+# desktop's own Qt programs (KWin, and kglobalaccel5 that its session bus
+# starts), which would draw offscreen and outlive the test. QT_SCALE_FACTOR is
+# the test's own choice.
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM_PLUGIN_PATH QT_PLUGIN_PATH \
+    QT_STYLE_OVERRIDE QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_DEVICE_PIXEL_RATIO
+
 E2E_DIR=$(mktemp -d)
 # The test's own home, XDG folders (the runtime folder too, so that parallel
 # tests share nothing) and temporary folder.
@@ -184,8 +193,10 @@ start_under_limit() {
     OUTCOME=hang
     while [ "$(now_ms)" -lt "$end" ]; do
         if process_ended "$APP_PID"; then OUTCOME=ended; return; fi
-        WID=$(program_windows | head -n1)
-        if [ -n "$WID" ] && painted 2>/dev/null; then OUTCOME=painted; return; fi
+        if WID=$(program_windows | head -n1) && [ -n "$WID" ] && painted 2>/dev/null; then
+            OUTCOME=painted
+            return
+        fi
         sleep 0.05
     done
 }
