@@ -62,8 +62,8 @@ void holdCrashesBack()
     struct sigaction wait = {};
     wait.sa_handler = waitForTheEnd;
     sigfillset(&wait.sa_mask);
-    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
-        ::sigaction(signal, &wait, nullptr);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        ::sigaction(fault, &wait, nullptr);
 }
 
 } // namespace
