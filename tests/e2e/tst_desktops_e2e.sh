@@ -318,8 +318,9 @@ wayland_window() {
 # sway, a tiling Wayland compositor, with the program through its XWayland:
 # full-screen toggles in quick succession (a pupil pressing the key again and
 # again), each undone by the window, must leave it floating at its size and
-# not full screen. sway runs as no user of root's (it refuses root), and the
-# program with it, for XWayland admits its own user only.
+# not full screen. sway runs as the user who runs the suite; under root, which
+# it refuses, as nobody, and the program with it, for XWayland admits its own
+# user only.
 sway_full_screen_toggles() {
     export QT_SCALE_FACTOR=$1
     SCALE=$1
@@ -327,15 +328,19 @@ sway_full_screen_toggles() {
     SWAY_HOME=$E2E_DIR/sway-home SWAY_RUNTIME=$E2E_DIR/sway-runtime
     mkdir -p "$SWAY_HOME" "$SWAY_RUNTIME"
     chmod 700 "$SWAY_RUNTIME"
-    chown nobody:nogroup "$SWAY_HOME" "$SWAY_RUNTIME"
-    # That user passes through the test's own folders above them (the test
-    # runner's too), and no others.
-    local dir=$E2E_DIR top=${SETKOVID_TEST_DIR:-$E2E_DIR}
-    while :; do
-        chmod o+x "$dir"
-        [ "$dir" != "$top" ] && [ "$dir" != / ] || break
-        dir=$(dirname "$dir")
-    done
+    SWAY_USER=()
+    if [ "$(id -u)" = 0 ]; then
+        SWAY_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown nobody:nogroup "$SWAY_HOME" "$SWAY_RUNTIME"
+        # That user passes through the test's own folders above them (the
+        # test runner's too), and no others.
+        local dir=$E2E_DIR top=${SETKOVID_TEST_DIR:-$E2E_DIR}
+        while :; do
+            chmod o+x "$dir"
+            [ "$dir" != "$top" ] && [ "$dir" != / ] || break
+            dir=$(dirname "$dir")
+        done
+    fi
     printf 'output * resolution 1920x1200\nxwayland enable\nexec echo $DISPLAY >%s/xdisplay\n' \
         "$SWAY_HOME" >"$E2E_DIR/sway.config"
     chmod 644 "$E2E_DIR/sway.config"
@@ -361,12 +366,12 @@ sway_full_screen_toggles() {
     done
     pass "sway at $SCALE through XWayland: $SWAY_EXPECTED after 4, 5 and 6 quick full-screen toggles"
 }
-# as_sway_user COMMAND...: in the background, becomes COMMAND run as nobody,
-# with sway's own home and runtime folder.
+# as_sway_user COMMAND...: in the background, becomes COMMAND run as sway's
+# user, with sway's own home and runtime folder.
 as_sway_user() {
     exec env HOME="$SWAY_HOME" XDG_CONFIG_HOME="$SWAY_HOME/.config" XDG_CACHE_HOME="$SWAY_HOME/.cache" \
         XDG_DATA_HOME="$SWAY_HOME/.local/share" XDG_RUNTIME_DIR="$SWAY_RUNTIME" TMPDIR="$SWAY_HOME" \
-        setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+        "${SWAY_USER[@]}" "$@"
 }
 sway_ready() {
     SWAYSOCK=$(ls "$SWAY_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n1)

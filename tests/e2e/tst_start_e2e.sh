@@ -12,6 +12,7 @@ shift 2
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/xsession.sh"
 
+MEMORY_LINE='Сетковид: не хватает памяти, программа остановлена.'
 NO_DISPLAY_LINE='Сетковид: нужен графический сеанс — не удалось подключиться к дисплею (X11 или Wayland).'
 
 # An X display number no server answers on.
@@ -89,53 +90,125 @@ closed_descriptor_with_a_warning_pending() {
     done
 }
 
-# Under an address-space limit the program either works or says why it
-# stops; a hang (painting waiting for threads that could not start) or a crash
-# (an image Qt could not copy, written through) fails. At 150 and 200 % the
-# pictures and the backdrop take more memory, and another backdrop is drawn at
-# 150 %. Each row: the density, then the limits in MB.
+# Under an address-space limit the program shows its window and works, or,
+# where the limit is below what it needs at any density, says so at once in
+# its memory line and ends with 1. A hang (painting waiting for threads that
+# could not start), a crash (D-Bus, fontconfig or the painting of the window
+# short of memory) or a line cut short fails. At 150 and 200 % the pictures
+# and the backdrop take more memory, and another backdrop is drawn at 125 to
+# 175 %. Each row: the density, then limits in MB with what they must give;
+# among them the limits where the program once crashed (102 MB at every
+# density, 140 MB at 150 %, 230 MB after fontconfig ran out) or refused to
+# start a thread (up to 290 MB at 125 to 175 %).
 memory_limits_work_or_end_with_a_message() {
     # A sanitizer reserves terabytes of address space for itself at start.
     if ldd "$APP" | grep -q 'libasan'; then
         echo "skipped: built with AddressSanitizer, which no address-space limit admits"
         exit 77
     fi
-    local rows=("1 150 200 250 300" "1.5 110 140 150 200 240 300" "2 102 108 150 200 230 300")
-    local row limits limit
+    local rows=(
+        "1 90:line 102:line 110:window 150:window 200:window 230:window 300:window"
+        "1.25 102:line 150:window 200:window 230:window 290:window"
+        "1.5 102:line 110:window 140:window 150:window 200:window 230:window 290:window"
+        "1.75 102:line 200:window 230:window 290:window"
+        "2 102:line 108:line 150:window 200:window 230:window 300:window 400:window"
+    )
+    local row cases case
     for row in "${rows[@]}"; do
-        read -r SCALE limits <<<"$row"
+        read -r SCALE cases <<<"$row"
         export QT_SCALE_FACTOR=$SCALE
-        start_x none "$([ "$SCALE" = 1 ] && echo 1024x768 || echo 3840x2160)"
-        for limit in $limits; do
-            limit_row "$limit"
+        start_x none "$(screen_for "$SCALE")"
+        for case in $cases; do
+            limit_row "${case%:*}" "${case#*:}"
         done
         kill "$XVFB_PID"
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=
     done
 }
-limit_row() { # limit_row MB: one run under that address-space limit
-    local limit=$1 label="ulimit -v $1 MB at $SCALE"
-    (ulimit -v $((limit * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 &
-    APP_PID=$!
-    local end=$(($(now_ms) + 30000)) outcome=hang
-    while [ "$(now_ms)" -lt "$end" ]; do
-        if process_ended "$APP_PID"; then outcome=ended; break; fi
-        if found_window && painted; then outcome=painted; break; fi
-        sleep 0.05
-    done
-    case $outcome in
-        painted) runs_and_exits "$label" ;;
+limit_row() { # limit_row MB window|line: one run under that address-space limit
+    local expected=$2 label="ulimit -v $1 MB at $SCALE"
+    start_under_limit "$1"
+    case $OUTCOME in
+        painted)
+            [ "$expected" = window ] || fail "$label: the window, where the memory line was due"
+            runs_and_exits "$label" ;;
         ended)
             wait_app_end
-            [ "$APP_STATUS" != 0 ] || fail "$label: ended by itself with status 0"
             [ "$APP_STATUS" -lt 128 ] || fail "$label: killed by signal $((APP_STATUS - 128)): $(cat "$E2E_DIR/app.log")"
-            grep -q '^Сетковид: ' "$E2E_DIR/app.log" \
-                || fail "$label: status $APP_STATUS with no message: $(cat "$E2E_DIR/app.log")"
-            pass "$label: ended with $APP_STATUS and: $(grep '^Сетковид: ' "$E2E_DIR/app.log")" ;;
+            [ "$expected" = line ] || fail "$label: ended with $APP_STATUS, where the window was due: $(cat "$E2E_DIR/app.log")"
+            [ "$APP_STATUS" = 1 ] && [ "$(cat "$E2E_DIR/app.log")" = "$MEMORY_LINE" ] \
+                || fail "$label: status $APP_STATUS and not the memory line alone: $(cat "$E2E_DIR/app.log")"
+            pass "$label: status 1 and $MEMORY_LINE" ;;
         hang) fail "$label: neither painted nor ended in 30 s: $(cat "$E2E_DIR/app.log")" ;;
     esac
 }
+
+# one_run MB: what one start under the limit did.
+one_run() {
+    start_under_limit "$1"
+    local outcome=$OUTCOME log=$E2E_DIR/app.log
+    case $OUTCOME in
+        painted)
+            outcome=window
+            # «Выход», as a pupil leaves it: a crash after the first paint counts.
+            client_origin
+            park_pointer
+            click "$(dev "${EXIT[0]}")" "$(dev "${EXIT[1]}")"
+            wait_app_end
+            [ "$APP_STATUS" = 0 ] || outcome=exit:$APP_STATUS ;;
+        ended)
+            wait_app_end
+            if [ "$APP_STATUS" -ge 128 ]; then
+                outcome=crash:$((APP_STATUS - 128))
+            elif [ "$APP_STATUS" = 1 ] && [ "$(cat "$log")" = "$MEMORY_LINE" ]; then
+                outcome=line
+            elif grep -q "^${MEMORY_LINE%%:*}: " "$log" && ! grep -q '[.:]$' <(grep "^${MEMORY_LINE%%:*}: " "$log"); then
+                outcome=cut
+            elif grep -q "^${MEMORY_LINE%%:*}: " "$log"; then
+                outcome=other
+            else
+                outcome=status:$APP_STATUS
+            fi ;;
+        hang) stop_app ;;
+    esac
+    if [ "$outcome" != window ] && [ "$outcome" != line ] && [ -n "${SCAN_LOGS:-}" ]; then
+        cp "$log" "$SCAN_LOGS/$SCALE-$1-$outcome.log"
+    fi
+    echo "$outcome"
+}
+
+# The start under address-space limits, run after run, at one density (the
+# scan of scripts/robustness): at each limit the program must show its window
+# (always from 200 MB up), or end at once with its memory line and status 1;
+# never crash, hang, say anything else, or leave a line cut short. Prints a
+# row a limit with what its runs did (window, line, crash:SIGNAL, status:N,
+# cut, other, hang, exit:N for a «Выход» that did not end it with 0), and
+# fails when any run did other than it must. SCAN_LOGS, when set, is a folder
+# that keeps the output of each such run.
+# memory_scan DENSITY RUNS LIMIT... (limits in MB)
+memory_scan() {
+    export QT_SCALE_FACTOR=$1
+    SCALE=$1
+    local runs=$2 limit run results allowed bad=0
+    shift 2
+    start_x none "$(screen_for "$SCALE")"
+    for limit in "$@"; do
+        results=()
+        for ((run = 0; run < runs; run++)); do
+            results+=("$(one_run "$limit")")
+        done
+        echo "$SCALE $limit $(printf '%s\n' "${results[@]}" | sort | uniq -c \
+            | awk '{ printf "%s%s×%s", (NR > 1 ? " " : ""), $2, $1 }')"
+        allowed='window|line'
+        [ "$limit" -lt 200 ] || allowed=window
+        if printf '%s\n' "${results[@]}" | grep -qvxE "$allowed"; then bad=1; fi
+    done
+    return "$bad"
+}
+
+# screen_for DENSITY: a screen the window fits at that density.
+screen_for() { [ "$1" = 1 ] && echo 1024x768 || echo 3840x2160; }
 
 # slow_connection DELAY: a slow X connection to the display (a proxy holding
 # each direction DELAY ms); SLOW_DISPLAY is the DISPLAY that reaches it.

@@ -16,6 +16,15 @@ wait_until() {
     done
 }
 
+# The Qt platform the caller may have chosen (QT_QPA_PLATFORM=offscreen, a
+# theme, a style) reaches neither the program on its real display nor the
+# desktop's own Qt programs (KWin, and kglobalaccel5 that its session bus
+# starts), which would draw offscreen and outlive the test. QT_SCALE_FACTOR is
+# the test's own choice.
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM_PLUGIN_PATH QT_PLUGIN_PATH \
+    QT_STYLE_OVERRIDE QT_FONT_DPI QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_DEVICE_PIXEL_RATIO
+
 E2E_DIR=$(mktemp -d)
 # The test's own home, XDG folders (the runtime folder too, so that parallel
 # tests share nothing) and temporary folder.
@@ -172,6 +181,24 @@ client_origin() {
     local info; info=$(xwininfo -id "$WID")
     ORIGIN_X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\)$/\1/p' <<<"$info")
     ORIGIN_Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\)$/\1/p' <<<"$info")
+}
+
+# start_under_limit MB: runs the program under an address-space limit of MB
+# and waits up to 30 s; OUTCOME is then painted (its window is; WID is it),
+# ended or hang; the program's output is in app.log.
+start_under_limit() {
+    (ulimit -v $(($1 * 1024)) && exec "$APP") >"$E2E_DIR/app.log" 2>&1 </dev/null &
+    APP_PID=$!
+    local end=$(($(now_ms) + 30000))
+    OUTCOME=hang
+    while [ "$(now_ms)" -lt "$end" ]; do
+        if process_ended "$APP_PID"; then OUTCOME=ended; return; fi
+        if WID=$(program_windows | head -n1) && [ -n "$WID" ] && painted 2>/dev/null; then
+            OUTCOME=painted
+            return
+        fi
+        sleep 0.05
+    done
 }
 
 # The client area's top-left corner on the screen, where the program puts it.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ void terminateForLackOfMemory()
 
 void prepareStart()
 {
+    reserveLittleAddressSpace();
     openClosedStandardDescriptors();
     if (noDisplayAnywhere())
         exitWithLine(NoDisplayLine);
@@ -162,6 +164,10 @@ void setUpApplication(QTranslator &qtTranslation)
         if (held)
             passOnHeld();
     }
+    // Qt scales and converts the window's images on a pool of threads, one a
+    // core; each thread's stack and the wait for it cost more address space
+    // than the pictures gain from a third one.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     QApplication::setApplicationName(QStringLiteral("setkovid"));
     QApplication::setApplicationDisplayName(toQString(ProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));

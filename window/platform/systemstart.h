@@ -14,6 +14,19 @@ namespace setkovid {
 // Opens on /dev/null any standard descriptor the launcher left closed.
 void openClosedStandardDescriptors();
 
+// Before any thread starts: keeps the address space the program reserves
+// for its threads small (their memory pools and stacks), and ends the program
+// with its memory line at once when the system's limit on the address space
+// is below what the window needs at any density.
+void reserveLittleAddressSpace();
+
+// The least address-space limit, in MB, the program starts under: the
+// window needs 99 MB at the densest of the densities 1 to 2 (Debian 12,
+// Qt 6.4); above it, room for a system with more faces or a later Qt. Below
+// it Qt's own libraries run out half way, some of them (D-Bus, fontconfig,
+// the painting of the window) into a crash rather than a word.
+inline constexpr unsigned LeastAddressSpaceMB = 110;
+
 // True when there is no display to open a window on, before Qt tries.
 bool noDisplayAnywhere();
 

@@ -3,15 +3,54 @@
 #include "systemstart.h"
 #include "x11connection.h"
 
+#include "lastwords.h"
+
 #include <QByteArray>
 #include <QLibraryInfo>
 
 #include <cerrno>
+#include <cstddef>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace setkovid {
+
+namespace {
+
+constexpr rlim_t LeastAddressSpace = rlim_t(LeastAddressSpaceMB) << 20;
+
+// A helper thread's stack: Qt's event reader, its session bus and its image
+// scaling need little; Windows gives every thread 1 MB.
+constexpr std::size_t HelperThreadStack = std::size_t(1) << 20;
+
+} // namespace
+
+void reserveLittleAddressSpace()
+{
+#ifdef __GLIBC__
+    // glibc gives a thread that allocates a pool of its own, 64 MB of address
+    // space each, up to eight a core; the program's helper threads allocate
+    // little, and share the main thread's.
+    ::mallopt(M_ARENA_MAX, 1);
+    // A thread's stack is by default as large as the main one may grow (8 MB).
+    pthread_attr_t attributes;
+    if (::pthread_getattr_default_np(&attributes) == 0) {
+        ::pthread_attr_setstacksize(&attributes, HelperThreadStack);
+        ::pthread_setattr_default_np(&attributes);
+        ::pthread_attr_destroy(&attributes);
+    }
+#endif
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && limit.rlim_cur < LeastAddressSpace)
+        exitForLackOfMemory();
+}
 
 void openClosedStandardDescriptors()
 {

@@ -15,6 +15,10 @@ namespace setkovid {
 // A program of the GUI subsystem starts with no console at all.
 void openClosedStandardDescriptors() {}
 
+// Windows reserves a thread's 1 MB stack and no pool of its own, and sets no
+// limit on the address space.
+void reserveLittleAddressSpace() {}
+
 // Windows always has its desktop.
 bool noDisplayAnywhere()
 {

@@ -24,9 +24,10 @@ xcb_size_hints_t withoutSizeSteps(xcb_size_hints_t hints)
 
 // Qt's one way of writing a window's size hints, here in place of the
 // library's: the same request, with the hints a window of one size needs.
-extern "C" xcb_void_cookie_t xcb_icccm_set_wm_normal_hints(xcb_connection_t *connection,
-                                                           xcb_window_t window,
-                                                           xcb_size_hints_t *hints)
+// Visible whatever the build's flags (-fvisibility=hidden): only an exported
+// definition stands in for the library's.
+extern "C" __attribute__((visibility("default"))) xcb_void_cookie_t xcb_icccm_set_wm_normal_hints(
+    xcb_connection_t *connection, xcb_window_t window, xcb_size_hints_t *hints)
 {
     xcb_size_hints_t written = setkovid::withoutSizeSteps(*hints);
     return xcb_icccm_set_wm_size_hints(connection, window, XCB_ATOM_WM_NORMAL_HINTS, &written);
