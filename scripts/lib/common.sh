@@ -9,6 +9,11 @@ SETKOVID_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 # JOBS, when set, is how many jobs a build or a test run takes at once.
 SETKOVID_JOBS=${JOBS:-$(nproc)}
+# The suite's tests spend most of their time waiting on X servers, window
+# managers and the window's own timers: two at a time keep 2 cores half busy.
+# So the suite runs at least 8 at once, which on 2 cores takes half the time.
+# TEST_JOBS sets it.
+SETKOVID_TEST_JOBS=${TEST_JOBS:-$((SETKOVID_JOBS > 8 ? SETKOVID_JOBS : 8))}
 
 # Debian packages for the program and its tests; the fonts stand in for the
 # window's faces, the X tools drive the real window in the tests, the D-Bus
