@@ -4,12 +4,14 @@
 #include "x11connection.h"
 
 #include <QByteArray>
-#include <QLibraryInfo>
+#include <QList>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <QWidget>
 
 namespace setkovid {
 
@@ -68,15 +70,6 @@ bool displayOverNetwork(const QByteArray &display)
     return display.left(colon) != "unix";
 }
 
-// The system's own: Debian's qt6-translations-l10n.
-QString qtTranslationsFolder()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
-
-// The desktop's fontconfig has the faces.
-void addOwnFaces() {}
-
 // As the desktop's fontconfig says.
 QFont::HintingPreference standInFacesHinting()
 {
@@ -87,6 +80,11 @@ void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+void showWindow(QWidget &window)
+{
+    window.show();
 }
 
 } // namespace setkovid
