@@ -28,7 +28,8 @@ RUNS = int(os.environ.get('RUNS', '9'))
 FIRST_PAINT = """
 (() => {
     const look = () => {
-        for (const canvas of document.querySelectorAll('#screen canvas')) {
+        const host = document.querySelector('#screen #qt-shadow-container');
+        for (const canvas of host ? host.shadowRoot.querySelectorAll('canvas') : []) {
             if (!canvas.width) continue;
             const context = canvas.getContext('2d');
             if (!context) continue;

@@ -4,6 +4,7 @@
 # what it keeps, so that a new program replaces the kept one; the page knows
 # the program's size for its progress bar.
 file(SIZE ${SITE}/setkovid.wasm WASM_SIZE)
+string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
 set(kept setkovid.js setkovid.wasm manifest.webmanifest)
 set(manifest_icons)
 foreach(size IN LISTS ICON_SIZES)

@@ -31,15 +31,21 @@ constexpr bool WaitInTheBox = true;
 void QtRuntime::messageBox(std::string_view prompt, int buttons, std::string_view title)
 {
     if (WaitInTheBox) {
-        QMessageBox box(iconFor(buttons), toQString(title), toQString(prompt), QMessageBox::Ok,
+        QMessageBox box(iconFor(buttons),
+                        toQString(title),
+                        toQString(prompt),
+                        QMessageBox::Ok,
                         m_window);
         box.exec();
         return;
     }
     // Every handler ends once its box is shown, so the box need not hold it:
     // modal all the same, and gone once closed.
-    auto *box = new QMessageBox(iconFor(buttons), toQString(title), toQString(prompt),
-                                QMessageBox::Ok, m_window);
+    auto *box = new QMessageBox(iconFor(buttons),
+                                toQString(title),
+                                toQString(prompt),
+                                QMessageBox::Ok,
+                                m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -61,7 +61,8 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
         return 1;
     QTextStream out(&regions);
     const auto line = [&](const char *name, const QRect &r) {
-        out << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << '\n';
+        out << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height()
+            << '\n';
     };
     line("p1", controls.p1->geometry());
     line("p2", controls.p2->geometry());

@@ -206,8 +206,10 @@ class Tab:
         """The window's place on the page (CSS pixels), once Qt has drawn it."""
         return self.wait_for("""(() => {
             const screen = document.getElementById('screen');
-            if (!screen || screen.hidden || !screen.querySelector('canvas')) return null;
-            const r = screen.getBoundingClientRect();
+            const host = screen && !screen.hidden && screen.querySelector('#qt-shadow-container');
+            const window = host && host.shadowRoot.querySelector('.qt-window');
+            if (!window || !window.querySelector('canvas')) return null;
+            const r = window.getBoundingClientRect();
             return [r.left, r.top, r.width, r.height];
         })()""", seconds)
 

@@ -85,8 +85,10 @@ class Window:
         cuts a grab of it at the density."""
         d = self.tab.density
         x, y, w, h = rect
-        full = self.tab.shot(self.left, self.top, self.width, self.height)
-        left, top = round(x * d), round(y * d)
+        # The whole view, cut in device pixels: a clip in CSS pixels is
+        # rounded by the browser.
+        full = self.tab.shot(0, 0, *self.tab.js('[window.innerWidth, window.innerHeight]'))
+        left, top = round((self.left + x) * d), round((self.top + y) * d)
         return full.crop((left, top, left + round(w * d), top + round(h * d)))
 
     def answer(self, x, y):

@@ -6,7 +6,6 @@
 
 #include "identity.h"
 
-
 #include <emscripten.h>
 
 namespace setkovid {
@@ -17,8 +16,12 @@ void exitWithLine(std::string_view line, const std::function<void()> &andThen)
     static bool ending = false;
     if (!ending) {
         ending = true;
-        emscripten_log(EM_LOG_ERROR, "%.*s: %.*s", int(ProgramName.size()), ProgramName.data(),
-                       int(line.size()), line.data());
+        emscripten_log(EM_LOG_ERROR,
+                       "%.*s: %.*s",
+                       int(ProgramName.size()),
+                       ProgramName.data(),
+                       int(line.size()),
+                       line.data());
         if (andThen)
             andThen();
     }

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
 
@@ -55,6 +56,7 @@ EMSCRIPTEN_BINDINGS(setkovid_page)
 }
 
 // Each density the page takes calls densityChanged once.
+// clang-format off
 EM_JS(void, watchPageDensity, (), {
     const watch = function() {
         const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
@@ -66,6 +68,8 @@ EM_JS(void, watchPageDensity, (), {
     watch();
 });
 
+// clang-format on
+
 // Qt's bundled FreeType hints the faces fully by default, which thins the
 // bold stems; in height alone they are drawn as on the Linux desktop.
 QFont::HintingPreference standInFacesHinting()
@@ -74,12 +78,13 @@ QFont::HintingPreference standInFacesHinting()
 }
 
 // The page has no window manager: the window has no title bar of Qt's
-// inside the page (the tab is its title) and stands where the page holds it;
+// inside the page (the tab is its title; the title bar's hints would bring
+// Qt's frame back) and fills the place the page holds for it, Qt's screen;
 // show() would stretch it over the whole page.
 void showWindow(QWidget &window)
 {
-    window.setWindowFlag(Qt::FramelessWindowHint);
-    window.move(0, 0);
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.move(window.screen()->geometry().topLeft());
     window.setVisible(true);
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
