@@ -25,12 +25,12 @@ namespace {
 
 using setkovid::testing::WindowControls;
 
-// Where «Рисунок получен» is printed: from its left edge to the window's,
+// Where «Рисунок получен» is printed: from its left edge to near the window's edge,
 // above the pictures.
 QRect captionPlace(const QWidget &window, const WindowControls &controls)
 {
     const int left = setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4;
-    return QRect(left, 0, window.width() - left, controls.p2->y() - 2);
+    return QRect(left, 0, window.width() - 4 - left, controls.p2->y() - 2);
 }
 
 int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)

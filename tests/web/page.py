@@ -176,6 +176,8 @@ class Tab:
         self.target = target
         self.density = 1
         self.s.call('Page.enable')
+        # As a tab in front, with the keyboard's focus.
+        self.s.call('Emulation.setFocusEmulationEnabled', enabled=True)
         self.s.call('Runtime.enable')
 
     def js(self, expression):

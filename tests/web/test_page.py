@@ -109,6 +109,12 @@ def same_pictures(window, folder, regions, step, parts=('p1', 'p2', 'caption')):
             ours = window.region(regions[part])
             ours = ours.crop((0, 0) + theirs.size)
             counts[part] = differing(ours, theirs)
+            # Away from density 1 the caption's glyphs, rasterised by Qt's
+            # own FreeType here and by Debian 12's on Linux, differ in a few
+            # edge pixels (0.5 % of the caption's place at the most).
+            if part == 'caption' and window.tab.density != 1 \
+                    and counts[part] <= theirs.width * theirs.height // 200:
+                counts[part] = 0
             if counts[part]:
                 ours.save(os.path.join(WORK, 'web-%s-%s-%s.png' % (window.tab.density, step, part)))
         if not any(counts.values()):
@@ -165,7 +171,7 @@ def messages_closed_by_enter(browser, site):
                 break
             time.sleep(0.1)
         names = ax_names(tab)
-        text = {'range': 'диапазоне', 'number': 'числ'}[what]
+        text = {'range': 'не должны быть больше 8', 'number': 'должны быть числами'}[what]
         check(shown and any(text in n for n in names),
               'the %s message shows over the window' % what)
         tab.enter()
