@@ -62,6 +62,22 @@ def differing(a, b):
     return sum(1 for v in diff.getdata() if v)
 
 
+def same_ink(a, b):
+    """The dark pixels of a and b are as many, to 3 %, and centred at the same
+    place, to a pixel and a half."""
+    def ink(image):
+        dark = image.convert('L').point(lambda v: 255 if v < 128 else 0)
+        w = dark.width
+        points = [(n % w, n // w) for n, v in enumerate(dark.getdata()) if v]
+        if not points:
+            return 0, (0, 0)
+        return len(points), (sum(x for x, _ in points) / len(points),
+                             sum(y for _, y in points) / len(points))
+    (count_a, centre_a), (count_b, centre_b) = ink(a), ink(b)
+    return (abs(count_a - count_b) <= 0.03 * max(count_a, count_b, 1)
+            and all(abs(p - q) <= 1.5 for p, q in zip(centre_a, centre_b)))
+
+
 class Window:
     """The window on the page: clicks and reads in the window's own CSS
     pixels."""
@@ -109,11 +125,11 @@ def same_pictures(window, folder, regions, step, parts=('p1', 'p2', 'caption')):
             ours = window.region(regions[part])
             ours = ours.crop((0, 0) + theirs.size)
             counts[part] = differing(ours, theirs)
-            # Away from density 1 the caption's glyphs, rasterised by Qt's
-            # own FreeType here and by Debian 12's on Linux, differ in a few
-            # edge pixels (0.5 % of the caption's place at the most).
-            if part == 'caption' and window.tab.density != 1 \
-                    and counts[part] <= theirs.width * theirs.height // 200:
+            # Away from density 1 the caption's glyphs, rasterised and placed
+            # by Qt's own FreeType and HarfBuzz here and by Debian 12's on
+            # Linux, stand up to a device pixel apart: the same ink at the same
+            # place, to a pixel and a half and to 3 %.
+            if part == 'caption' and window.tab.density != 1 and same_ink(ours, theirs):
                 counts[part] = 0
             if counts[part]:
                 ours.save(os.path.join(WORK, 'web-%s-%s-%s.png' % (window.tab.density, step, part)))
