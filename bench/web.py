@@ -63,11 +63,19 @@ def bare_site():
     return folder
 
 
-def first_visit(browser, site):
-    """First paint (ms) and bytes sent on a first visit in a fresh context,
-    then the bytes of a second visit once the service worker (if any) has
-    everything."""
-    tab = browser.page(browser.new_context())
+def first_visit(site):
+    """First paint (ms) and bytes sent on a first visit with a fresh
+    profile, then the bytes of a second visit once the service worker (if
+    any) has everything."""
+    browser = Browser()
+    try:
+        return visits(browser, site)
+    finally:
+        browser.close()
+
+
+def visits(browser, site):
+    tab = browser.page()
     tab.s.call('Page.addScriptToEvaluateOnNewDocument', source=FIRST_PAINT)
     sent = site.sent
     tab.open(site.url)
@@ -112,14 +120,10 @@ def renderer_memory(url):
 
 def main():
     program, bare = Site(OUT), Site(bare_site())
-    browser = Browser()
     figures = {'program': [], 'bare': []}
-    try:
-        for _ in range(RUNS):
-            for name, site in (('program', program), ('bare', bare)):
-                figures[name].append(first_visit(browser, site))
-    finally:
-        browser.close()
+    for _ in range(RUNS):
+        for name, site in (('program', program), ('bare', bare)):
+            figures[name].append(first_visit(site))
     print('| | first paint, ms (median, min–max) | first visit, bytes | second visit, bytes |')
     print('|---|---|---|---|')
     medians = {}

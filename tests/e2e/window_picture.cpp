@@ -29,8 +29,11 @@ using setkovid::testing::WindowControls;
 // above the pictures.
 QRect captionPlace(const QWidget &window, const WindowControls &controls)
 {
-    const int left = setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4;
-    return QRect(left, 0, window.width() - 4 - left, controls.p2->y() - 2);
+    // On even pixels: whole device pixels at 1.5 as well, where a browser's
+    // screenshot is cut alike.
+    const int left = (setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4) & ~1;
+    const int right = (window.width() - 4) & ~1;
+    return QRect(left, 0, right - left, (controls.p2->y() - 2) & ~1);
 }
 
 int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
