@@ -25,6 +25,8 @@ WORK = tempfile.mkdtemp(prefix='web-test-')
 # The controls' centres in the window, in CSS pixels (tests/e2e/xsession.sh).
 START, ACCEPT, NEXT, EXIT = (128, 20), (484, 396), (484, 436), (212, 452)
 T1, T2 = (448, 366), (544, 366)
+# A place in the window with no control: its background.
+EMPTY = (400, 470)
 VERTICES = [(-7, 1), (5, -6), (-3, 0), (0, -6), (-4, -1), (-6, -4), (4, -4), (2, -1), (-5, 3),
             (5, 1), (3, 3)]
 # Where the pointer rests while the pictures are read: outside the window.
@@ -237,6 +239,9 @@ def keyboard(browser, site):
     folder, regions = reference(1)
     tab = open_page(browser, site, 1)
     window = Window(tab)
+    # The page's window gets the keyboard once clicked, as a pupil clicks a
+    # page before typing into it (a desktop gives it to a new window).
+    window.click(EMPTY)
     tab.key('Escape', 'Escape', 27)
     tab.key(' ', 'Space', 32, ' ')
     check(same_pictures(window, folder, regions, 'start'),

@@ -86,6 +86,9 @@ void showWindow(QWidget &window)
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.move(window.screen()->geometry().topLeft());
     window.setVisible(true);
+    // The keyboard's keys go to the window from the start, as on a desktop,
+    // where the window manager makes a new window the active one.
+    window.activateWindow();
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
     watchPageDensity();
