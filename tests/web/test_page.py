@@ -8,6 +8,7 @@ are the reference, pixel for pixel.
 Usage: test_page.py OUT   (OUT: build-web/, as scripts/web leaves it)"""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -376,7 +377,11 @@ def main():
         browser.close()
         site.close()
     print('%d failed' % len(failures))
-    return 1 if failures else 0
+    if failures:
+        print('the pictures that differ are in ' + WORK)
+        return 1
+    shutil.rmtree(WORK, ignore_errors=True)
+    return 0
 
 
 if __name__ == "__main__":
