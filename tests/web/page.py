@@ -97,7 +97,9 @@ class Browser:
                  '--hide-scrollbars', '--mute-audio', '--window-size=900,700']
         if os.geteuid() == 0:
             flags.append('--no-sandbox')
+        # Its own temporary files inside the profile, removed with it.
         self.process = subprocess.Popen(['chromium'] + flags + ['about:blank'],
+                                        env=dict(os.environ, TMPDIR=self.profile),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         for _ in range(300):
