@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 #include "form1.h"
+#include "systemstart.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -14,6 +15,6 @@ int main(int argc, char *argv[])
     setkovid::setUpApplication(qtTranslation);
 
     setkovid::Form1 window;
-    window.show();
+    setkovid::showWindow(window);
     return app.exec();
 }

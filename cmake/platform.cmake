@@ -21,8 +21,12 @@
 #   SHIP           the folders that ship the program on that system
 #   PACKAGING      the file that makes its package, if one is made by CPack
 #   LINK_OPTIONS   how the program file is linked
+#   MESSAGE_BOX    exec: the exercise's message box waits in a loop of its
+#                  own; open: it is shown modal and the handler goes on, for
+#                  a system with no loop to wait in (the browser's is the
+#                  page's own)
 
-set(SETKOVID_PLATFORMS linux windows)
+set(SETKOVID_PLATFORMS linux windows web)
 # The densities a cross-built program carries baked.
 set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
 
@@ -40,6 +44,7 @@ set(SETKOVID_PLATFORM_linux_PACKAGING      cmake/packaging.cmake)
 # Relocations resolved at start and then made read-only, as Debian builds
 # its programs.
 set(SETKOVID_PLATFORM_linux_LINK_OPTIONS   LINKER:-z,relro LINKER:-z,now)
+set(SETKOVID_PLATFORM_linux_MESSAGE_BOX    exec)
 
 set(SETKOVID_PLATFORM_windows_QT_COMPONENTS)
 set(SETKOVID_PLATFORM_windows_BACKDROP       scaled)
@@ -55,14 +60,33 @@ set(SETKOVID_PLATFORM_windows_PACKAGING)
 # One file that needs no DLL beyond Windows' own: the C and C++ run time
 # linked in as Qt is, and no symbols.
 set(SETKOVID_PLATFORM_windows_LINK_OPTIONS   -static -s)
+set(SETKOVID_PLATFORM_windows_MESSAGE_BOX    exec)
+
+set(SETKOVID_PLATFORM_web_QT_COMPONENTS)
+set(SETKOVID_PLATFORM_web_BACKDROP       scaled)
+set(SETKOVID_PLATFORM_web_BAKED_RATIOS   ${setkovid_every_density})
+set(SETKOVID_PLATFORM_web_COMPRESS_BAKED ON)
+# The page's icon, and those the manifest offers for an installed app.
+set(SETKOVID_PLATFORM_web_ICON_SIZES     32 192 512)
+set(SETKOVID_PLATFORM_web_FACES          embedded)
+set(SETKOVID_PLATFORM_web_GLUE           web)
+set(SETKOVID_PLATFORM_web_X11            OFF)
+set(SETKOVID_PLATFORM_web_SHIP           web)
+set(SETKOVID_PLATFORM_web_PACKAGING)
+# As Qt links a program for the page: no unwinding for a loop that waits,
+# which the message box does not need here (MESSAGE_BOX).
+set(SETKOVID_PLATFORM_web_LINK_OPTIONS)
+set(SETKOVID_PLATFORM_web_MESSAGE_BOX    open)
 # clang-format on
 
 set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS COMPRESS_BAKED ICON_SIZES FACES
-    GLUE X11 SHIP PACKAGING LINK_OPTIONS)
+    GLUE X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
 
 # The system this tree builds for.
 if(WIN32)
     set(SETKOVID_PLATFORM windows)
+elseif(EMSCRIPTEN)
+    set(SETKOVID_PLATFORM web)
 else()
     set(SETKOVID_PLATFORM linux)
 endif()

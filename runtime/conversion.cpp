@@ -2,8 +2,10 @@
 #include "conversion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 
@@ -162,12 +164,15 @@ long long leadingExponent(std::string_view whole,
         exponent = -exponent;
     const std::size_t firstWhole = whole.find_first_not_of('0');
     if (firstWhole != std::string_view::npos) {
-        const auto wholeDigits = static_cast<long long>(
-            std::min<std::size_t>(whole.size() - firstWhole, Limit));
+        // In long long: a size_t of 32 bits (the browser's) cannot hold Limit.
+        const long long wholeDigits = std::min(static_cast<long long>(whole.size() - firstWhole),
+                                               Limit);
         return exponent + wholeDigits - 1;
     }
     const std::size_t firstFraction = fraction.find_first_not_of('0');
-    const auto leadingZeros = static_cast<long long>(std::min<std::size_t>(firstFraction, Limit));
+    const long long leadingZeros = firstFraction == std::string_view::npos
+                                       ? Limit
+                                       : std::min(static_cast<long long>(firstFraction), Limit);
     return exponent - leadingZeros - 1;
 }
 
@@ -183,6 +188,30 @@ bool isBlank(char32_t code)
                                         [](char32_t c, const CodeRange &r) { return c < r.first; });
     return after != std::begin(BlankRanges) && code <= std::prev(after)->last;
 }
+
+namespace {
+
+// The plain form read into `value`, as from_chars reads it: where and why the
+// reading stopped.
+std::from_chars_result readPlain(const std::string &plain, double &value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(plain.data(),
+                           plain.data() + plain.size(),
+                           value,
+                           std::chars_format::general);
+#else
+    // A C++ library without from_chars for double (libc++ 19, the browser's):
+    // the C library's reading, correctly rounded as well, where no locale
+    // moves the point (the page's C library has only the "C" locale).
+    errno = 0;
+    char *end = nullptr;
+    value = std::strtod(plain.c_str(), &end);
+    return {end, errno == ERANGE ? std::errc::result_out_of_range : std::errc{}};
+#endif
+}
+
+} // namespace
 
 NumberText TextToDouble(std::string_view text)
 {
@@ -228,10 +257,7 @@ NumberText TextToDouble(std::string_view text)
     }
 
     double value = 0.0;
-    const auto [end, error] = std::from_chars(plain.data(),
-                                              plain.data() + plain.size(),
-                                              value,
-                                              std::chars_format::general);
+    const auto [end, error] = readPlain(plain, value);
     if (error == std::errc::result_out_of_range) {
         if (leadingExponent(whole, fraction, exponentDigits, exponentNegative) >= 0)
             return {NumberText::Kind::OutOfRange, 0.0};

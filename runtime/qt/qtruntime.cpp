@@ -20,12 +20,34 @@ QMessageBox::Icon iconFor(int buttons)
                                                                      : QMessageBox::NoIcon;
 }
 
+#ifdef SETKOVID_MESSAGE_BOX_OPEN
+constexpr bool WaitInTheBox = false;
+#else
+constexpr bool WaitInTheBox = true;
+#endif
+
 } // namespace
 
 void QtRuntime::messageBox(std::string_view prompt, int buttons, std::string_view title)
 {
-    QMessageBox box(iconFor(buttons), toQString(title), toQString(prompt), QMessageBox::Ok, m_window);
-    box.exec();
+    if (WaitInTheBox) {
+        QMessageBox box(iconFor(buttons),
+                        toQString(title),
+                        toQString(prompt),
+                        QMessageBox::Ok,
+                        m_window);
+        box.exec();
+        return;
+    }
+    // Every handler ends once its box is shown, so the box need not hold it:
+    // modal all the same, and gone once closed.
+    auto *box = new QMessageBox(iconFor(buttons),
+                                toQString(title),
+                                toQString(prompt),
+                                QMessageBox::Ok,
+                                m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void QtRuntime::EndProgram()

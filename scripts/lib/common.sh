@@ -131,3 +131,10 @@ setkovid_finish() {
     fi
     echo "$1: all passed"
 }
+# What scripts/web needs on the machine itself: the build root's maker, and
+# the browser and its driver for the page's tests (the build's own packages
+# go into its root, not here).
+SETKOVID_WEB_PACKAGES=(
+    mmdebstrap mount
+    chromium python3 python3-websocket python3-pil imagemagick procps
+)

@@ -2,15 +2,79 @@
 // The window's client area as Qt paints it off screen, at whatever density
 // QT_SCALE_FACTOR asks: the picture a real desktop must show, pixel for pixel.
 // Usage: window_picture OUT.png [start]   ("start" presses «Начало» first)
+//        window_picture DIR exercise      (the whole exercise: after each
+//        step both pictures and the caption's place, DIR/STEP-p1.png,
+//        -p2.png, -caption.png, and DIR/regions.txt, their rectangles in the
+//        client area, for a browser's screenshots to be cut alike)
 
 #include "application.h"
 #include "form1.h"
+#include "script.h"
+#include "twips.h"
 #include "windowcontrols.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <cstring>
+
+namespace {
+
+using setkovid::testing::WindowControls;
+
+// Where «Рисунок получен» is printed: from its left edge to near the window's edge,
+// above the pictures.
+QRect captionPlace(const QWidget &window, const WindowControls &controls)
+{
+    // On even pixels: whole device pixels at 1.5 as well, where a browser's
+    // screenshot is cut alike.
+    const int left = (setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4) & ~1;
+    const int right = (window.width() - 4) & ~1;
+    return QRect(left, 0, right - left, (controls.p2->y() - 2) & ~1);
+}
+
+int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
+{
+    QDir().mkpath(dir);
+    const QRect caption = captionPlace(window, controls);
+    bool saved = true;
+    const auto shots = [&](const QString &step) {
+        QCoreApplication::processEvents();
+        saved &= window.grab(controls.p1->geometry()).save(dir + '/' + step + "-p1.png");
+        saved &= window.grab(controls.p2->geometry()).save(dir + '/' + step + "-p2.png");
+        saved &= window.grab(caption).save(dir + '/' + step + "-caption.png");
+    };
+    controls.Command2->click();
+    shots(QStringLiteral("start"));
+    int n = 0;
+    for (const setkovid::GridPoint &vertex : setkovid::HousePoints) {
+        ++n;
+        controls.t1->setText(QString::number(vertex.x));
+        controls.t2->setText(QString::number(vertex.y));
+        controls.Command3->click();
+        shots(QStringLiteral("accept-%1").arg(n));
+        controls.Command5->click();
+        shots(QStringLiteral("next-%1").arg(n));
+    }
+    QFile regions(dir + "/regions.txt");
+    if (!regions.open(QIODevice::WriteOnly))
+        return 1;
+    QTextStream out(&regions);
+    const auto line = [&](const char *name, const QRect &r) {
+        out << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height()
+            << '\n';
+    };
+    line("p1", controls.p1->geometry());
+    line("p2", controls.p2->geometry());
+    line("caption", caption);
+    line("window", QRect(QPoint(0, 0), window.size()));
+    return saved ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -22,9 +86,11 @@ int main(int argc, char *argv[])
         return 2;
     setkovid::Form1 window;
     window.show();
-    setkovid::testing::WindowControls controls;
+    WindowControls controls;
     if (!controls.findIn(window).isEmpty())
         return 2;
+    if (argc > 2 && std::strcmp(argv[2], "exercise") == 0)
+        return wholeExercise(window, controls, QString::fromLocal8Bit(argv[1]));
     if (argc > 2 && std::strcmp(argv[2], "start") == 0)
         controls.Command2->click();
     QCoreApplication::processEvents();

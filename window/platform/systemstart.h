@@ -3,11 +3,15 @@
 
 // The parts of the program's start that differ from one system to another:
 // systemstart_posix.cpp for Linux and the other X11 and Wayland desktops,
-// systemstart_windows.cpp for Windows. application.cpp calls them.
+// systemstart_windows.cpp for Windows, systemstart_web.cpp for the browser;
+// the faces and Qt's texts in faces_system.cpp or faces_embedded.cpp.
+// application.cpp calls them.
 
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+
+class QWidget;
 
 namespace setkovid {
 
@@ -50,5 +54,8 @@ void addOwnFaces();
 
 // How the faces that stand in for the window's own are hinted.
 QFont::HintingPreference standInFacesHinting();
+
+// Shows the program's window as the system shows a window of one size.
+void showWindow(QWidget &window);
 
 } // namespace setkovid

@@ -6,7 +6,7 @@
 #include "lastwords.h"
 
 #include <QByteArray>
-#include <QLibraryInfo>
+#include <QList>
 
 #include <cerrno>
 #include <cstddef>
@@ -18,6 +18,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+#include <QWidget>
 
 namespace setkovid {
 
@@ -107,15 +109,6 @@ bool displayOverNetwork(const QByteArray &display)
     return display.left(colon) != "unix";
 }
 
-// The system's own: Debian's qt6-translations-l10n.
-QString qtTranslationsFolder()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
-
-// The desktop's fontconfig has the faces.
-void addOwnFaces() {}
-
 // As the desktop's fontconfig says.
 QFont::HintingPreference standInFacesHinting()
 {
@@ -126,6 +119,11 @@ void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+void showWindow(QWidget &window)
+{
+    window.show();
 }
 
 } // namespace setkovid

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser: the page is the program's display (web/index.html holds the
+// window at its size, centred), and the page tells the pupil that the
+// program has ended (lastwords_web.cpp ends it with a line). The faces and
+// Qt's Russian texts are inside the program (faces_embedded.cpp).
+#include "systemstart.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QSize>
+#include <QWidget>
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+
+namespace setkovid {
+
+namespace {
+
+QPointer<QWidget> shownWindow;
+
+// Qt 6.8 draws a window of one size at the density it was shown at, whatever
+// the page's density becomes (zoom, another screen); a size changed and given
+// back has it drawn at the page's.
+void densityChanged()
+{
+    if (!shownWindow)
+        return;
+    const QSize size = shownWindow->size();
+    shownWindow->setFixedSize(size + QSize(1, 1));
+    shownWindow->setFixedSize(size);
+}
+
+// The window hidden is the program's end («Выход»): the page's loop would
+// keep it alive for ever, so the end is forced and the page told.
+class EndWhenHidden final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched == parent())
+            emscripten_force_exit(0);
+        return false;
+    }
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(setkovid_page)
+{
+    emscripten::function("setkovidDensityChanged", &densityChanged);
+}
+
+// Each density the page takes calls densityChanged once.
+// clang-format off
+EM_JS(void, watchPageDensity, (), {
+    const watch = function() {
+        const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+        query.addEventListener('change', function() {
+            Module.setkovidDensityChanged();
+            watch();
+        }, {once : true});
+    };
+    watch();
+});
+
+// clang-format on
+
+// Qt's bundled FreeType hints the faces fully by default, which thins the
+// bold stems; in height alone they are drawn as on the Linux desktop.
+QFont::HintingPreference standInFacesHinting()
+{
+    return QFont::PreferVerticalHinting;
+}
+
+// The page has no window manager: the window has no title bar of Qt's
+// inside the page (the tab is its title; the title bar's hints would bring
+// Qt's frame back) and fills the place the page holds for it, Qt's screen;
+// show() would stretch it over the whole page.
+void showWindow(QWidget &window)
+{
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.move(window.screen()->geometry().topLeft());
+    window.setVisible(true);
+    // The keyboard's keys go to the window from the start, as on a desktop,
+    // where the window manager makes a new window the active one.
+    window.activateWindow();
+    window.installEventFilter(new EndWhenHidden(&window));
+    shownWindow = &window;
+    watchPageDensity();
+}
+
+} // namespace setkovid
