@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
-#include <QThreadPool>
 #include <QTranslator>
+#include <QtGlobal>
+#if QT_CONFIG(thread)
+#include <QThreadPool>
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -166,8 +169,11 @@ void setUpApplication(QTranslator &qtTranslation)
     }
     // Qt scales and converts the window's images on a pool of threads, one a
     // core; each thread's stack and the wait for it cost more address space
-    // than the pictures gain from a third one.
+    // than the pictures gain from a third one. (A Qt without threads, as the
+    // browser's, has no pool.)
+#if QT_CONFIG(thread)
     QThreadPool::globalInstance()->setMaxThreadCount(2);
+#endif
     QApplication::setApplicationName(QStringLiteral("setkovid"));
     QApplication::setApplicationDisplayName(toQString(ProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
