@@ -5,7 +5,8 @@
 # the program's size for its progress bar.
 file(SIZE ${SITE}/setkovid.wasm WASM_SIZE)
 string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
-set(kept setkovid.js setkovid.wasm manifest.webmanifest)
+# The program itself is handed over by the page on a first visit (sw.js.in).
+set(kept setkovid.js manifest.webmanifest)
 set(manifest_icons)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND kept icon-${size}.png)

@@ -37,6 +37,8 @@ class Site:
         self.broken = set()
         self.sent = 0
         self.requests = []
+        # The files sent whole (not answered 304), as they were sent.
+        self.whole = []
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -75,6 +77,7 @@ class Site:
                 self.end_headers()
                 self.wfile.write(body)
                 site.sent += len(body)
+                site.whole.append(name)
 
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
         self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]

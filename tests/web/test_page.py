@@ -288,6 +288,7 @@ def offline_reload(browser, site):
     Window(tab)
     check(bool(tab.wait_for('navigator.serviceWorker.ready.then(r => !!r.active)', 20)),
           'the service worker is active after the first visit')
+    check(bool(tab.wait_for(PROGRAM_KEPT, 20)), 'the service worker keeps the program')
     tab.s.call('Network.enable')
     tab.s.call('Network.emulateNetworkConditions', offline=True, latency=0,
                downloadThroughput=-1, uploadThroughput=-1)
@@ -303,6 +304,27 @@ def offline_reload(browser, site):
           'the reload asked the server for nothing: %s' % site.requests[asked:])
     tab.s.call('Network.emulateNetworkConditions', offline=False, latency=0,
                downloadThroughput=-1, uploadThroughput=-1)
+    tab.close()
+
+
+# True once the service worker keeps the program.
+PROGRAM_KEPT = """caches.keys().then(names => Promise.all(names.map(name =>
+    caches.open(name).then(cache => cache.match('setkovid.wasm')))))
+    .then(found => found.some(Boolean))"""
+
+
+def first_visit_fetches_once(browser, site):
+    """A first visit (a context of its own, nothing kept) asks the server for
+    each file once: the service worker keeps what the page downloaded."""
+    answered = len(site.whole)
+    tab = open_page(browser, site, 1, context=browser.new_context())
+    Window(tab)
+    check(bool(tab.wait_for(PROGRAM_KEPT, 20)), 'the service worker keeps the program')
+    time.sleep(0.5)
+    whole = site.whole[answered:]
+    twice = sorted({name for name in whole if whole.count(name) > 1})
+    check(whole.count('setkovid.wasm') == 1 and not twice,
+          'a first visit downloads each file once: %s' % whole)
     tab.close()
 
 
@@ -366,7 +388,10 @@ def main():
     site = Site(OUT)
     browser = Browser()
     try:
-        for test in (lambda: [whole_exercise(browser, site, d) for d in (1, 1.5, 2)],
+        # First, while no other context has a service worker that may ask
+        # for its script again.
+        for test in (first_visit_fetches_once,
+                     lambda: [whole_exercise(browser, site, d) for d in (1, 1.5, 2)],
                      messages_closed_by_enter, accessibility, keyboard, exit_and_start_again,
                      offline_reload, wasm_not_fetched, touch, density_change, phone):
             try:

@@ -83,9 +83,15 @@ QFont::HintingPreference standInFacesHinting()
 // show() would stretch it over the whole page.
 void showWindow(QWidget &window)
 {
+    // Given new flags and shown again, the window had Qt pass the keyboard's
+    // focus on from the control that had it to the next one: the control
+    // gets it back, as a desktop window keeps it.
+    const QPointer<QWidget> focus = window.focusWidget();
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.move(window.screen()->geometry().topLeft());
     window.setVisible(true);
+    if (focus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
     // The keyboard's keys go to the window from the start, as on a desktop,
     // where the window manager makes a new window the active one.
     window.activateWindow();
