@@ -55,8 +55,13 @@ setkovid_install() {
         echo "  apt-get update && $line" >&2
         exit 1
     fi
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $line
+    # One apt-get at a time on the machine: CI makes build roots in the
+    # background while other steps install what they need.
+    (
+        flock 9
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive $line
+    ) 9>/var/lib/setkovid-apt.lock
 }
 
 # --- build trees ------------------------------------------------------------
