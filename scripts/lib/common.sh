@@ -11,7 +11,8 @@ BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 SETKOVID_JOBS=${JOBS:-$(nproc)}
 # The suite's tests spend most of their time waiting on X servers, window
 # managers and the window's own timers: two at a time keep 2 cores half busy.
-# So the suite runs at least 8 at once, which on 2 cores takes half the time.
+# So the suite, and its run under the sanitizers, runs at least 8 at once,
+# which on 2 cores takes half the time.
 # TEST_JOBS sets it.
 SETKOVID_TEST_JOBS=${TEST_JOBS:-$((SETKOVID_JOBS > 8 ? SETKOVID_JOBS : 8))}
 
