@@ -11,7 +11,8 @@ BUILD_DIR=${BUILD_DIR:-$SETKOVID_ROOT/build}
 SETKOVID_JOBS=${JOBS:-$(nproc)}
 # The suite's tests spend most of their time waiting on X servers, window
 # managers and the window's own timers: two at a time keep 2 cores half busy.
-# So the suite runs at least 8 at once, which on 2 cores takes half the time.
+# So the suite, and its run under the sanitizers, runs at least 8 at once,
+# which on 2 cores takes half the time.
 # TEST_JOBS sets it.
 SETKOVID_TEST_JOBS=${TEST_JOBS:-$((SETKOVID_JOBS > 8 ? SETKOVID_JOBS : 8))}
 
@@ -55,8 +56,13 @@ setkovid_install() {
         echo "  apt-get update && $line" >&2
         exit 1
     fi
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $line
+    # One apt-get at a time on the machine: CI makes build roots in the
+    # background while other steps install what they need.
+    (
+        flock 9
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive $line
+    ) 9>/var/lib/setkovid-apt.lock
 }
 
 # --- build trees ------------------------------------------------------------

@@ -102,7 +102,11 @@ closed_descriptor_with_a_warning_pending() {
 # start a thread (up to 290 MB at 125 to 175 %).
 memory_limits_work_or_end_with_a_message() {
     # A sanitizer reserves terabytes of address space for itself at start.
-    if ldd "$APP" | grep -q 'libasan'; then
+    # ldd's whole output is read first: grep -q quitting at the first match
+    # would end ldd by SIGPIPE, which pipefail takes for a failure.
+    local libraries
+    libraries=$(ldd "$APP")
+    if grep -q 'libasan' <<<"$libraries"; then
         echo "skipped: built with AddressSanitizer, which no address-space limit admits"
         exit 77
     fi
