@@ -391,7 +391,7 @@ def main():
         # First, while no other context has a service worker that may ask
         # for its script again.
         for test in (first_visit_fetches_once,
-                     lambda: [whole_exercise(browser, site, d) for d in (1, 1.5, 2)],
+                     lambda: [whole_exercise(browser, site, d) for d in (1, 1.25, 1.5, 2)],
                      messages_closed_by_enter, accessibility, keyboard, exit_and_start_again,
                      offline_reload, wasm_not_fetched, touch, density_change, phone):
             try:
