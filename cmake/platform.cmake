@@ -9,14 +9,18 @@
 #   BACKDROP       svg: rendered at any density by QtSvg at start;
 #                  scaled: baked at BAKED_RATIOS, the nearest above scaled
 #   BAKED_RATIOS   the densities whose backdrop is baked into the program
-#   COMPRESS_BAKED ON: the baked images are compressed among the resources
-#                  (many densities, one unpacked); OFF: stored as they are,
-#                  painted straight from the resources
+#   COMPRESS_CARRIED ON: the baked images, the carried faces and Qt's texts
+#                  are compressed among the resources (many densities, one
+#                  unpacked); OFF: stored as they are, painted and read
+#                  straight from the resources
 #   ICON_SIZES     the sizes of the icon baked besides the 48 x 48 one
 #   FACES          system: the window's faces from the system's fontconfig;
 #                  embedded: the Liberation faces carried inside the program
+#   FACE_LETTERS   where set, the carried faces keep only these letters
+#                  (Unicode ranges, as pyftsubset takes them)
 #   GLUE           the suffix of the glue files in window/platform/
 #                  (lastwords_GLUE.cpp, systemstart_GLUE.cpp)
+#   GLUE_LINKS     what the glue links besides Qt's widgets
 #   X11            ON: the X11 size hints, window state and connection watch
 #   SHIP           the folders that ship the program on that system
 #   PACKAGING      the file that makes its package, if one is made by CPack
@@ -31,56 +35,71 @@ set(SETKOVID_PLATFORMS linux windows web)
 set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
 
 # clang-format off
-set(SETKOVID_PLATFORM_linux_QT_COMPONENTS  Svg)
-set(SETKOVID_PLATFORM_linux_BACKDROP       svg)
-set(SETKOVID_PLATFORM_linux_BAKED_RATIOS   1 2)
-set(SETKOVID_PLATFORM_linux_COMPRESS_BAKED OFF)
+set(SETKOVID_PLATFORM_linux_QT_COMPONENTS    Svg)
+set(SETKOVID_PLATFORM_linux_BACKDROP         svg)
+set(SETKOVID_PLATFORM_linux_BAKED_RATIOS     1 2)
+set(SETKOVID_PLATFORM_linux_COMPRESS_CARRIED OFF)
 set(SETKOVID_PLATFORM_linux_ICON_SIZES)
-set(SETKOVID_PLATFORM_linux_FACES          system)
-set(SETKOVID_PLATFORM_linux_GLUE           posix)
-set(SETKOVID_PLATFORM_linux_X11            ON)
-set(SETKOVID_PLATFORM_linux_SHIP           desktop docs)
-set(SETKOVID_PLATFORM_linux_PACKAGING      cmake/packaging.cmake)
+set(SETKOVID_PLATFORM_linux_FACES            system)
+set(SETKOVID_PLATFORM_linux_FACE_LETTERS)
+set(SETKOVID_PLATFORM_linux_GLUE             posix)
+set(SETKOVID_PLATFORM_linux_GLUE_LINKS)
+set(SETKOVID_PLATFORM_linux_X11              ON)
+set(SETKOVID_PLATFORM_linux_SHIP             desktop docs)
+set(SETKOVID_PLATFORM_linux_PACKAGING        cmake/packaging.cmake)
 # Relocations resolved at start and then made read-only, as Debian builds
 # its programs.
-set(SETKOVID_PLATFORM_linux_LINK_OPTIONS   LINKER:-z,relro LINKER:-z,now)
-set(SETKOVID_PLATFORM_linux_MESSAGE_BOX    exec)
+set(SETKOVID_PLATFORM_linux_LINK_OPTIONS     LINKER:-z,relro LINKER:-z,now)
+set(SETKOVID_PLATFORM_linux_MESSAGE_BOX      exec)
 
 set(SETKOVID_PLATFORM_windows_QT_COMPONENTS)
-set(SETKOVID_PLATFORM_windows_BACKDROP       scaled)
-set(SETKOVID_PLATFORM_windows_BAKED_RATIOS   ${setkovid_every_density})
-set(SETKOVID_PLATFORM_windows_COMPRESS_BAKED ON)
+set(SETKOVID_PLATFORM_windows_BACKDROP         scaled)
+set(SETKOVID_PLATFORM_windows_BAKED_RATIOS     ${setkovid_every_density})
+set(SETKOVID_PLATFORM_windows_COMPRESS_CARRIED ON)
 # Those Explorer shows, in 32-bit colour.
-set(SETKOVID_PLATFORM_windows_ICON_SIZES     16 24 32 48 64 256)
-set(SETKOVID_PLATFORM_windows_FACES          embedded)
-set(SETKOVID_PLATFORM_windows_GLUE           windows)
-set(SETKOVID_PLATFORM_windows_X11            OFF)
-set(SETKOVID_PLATFORM_windows_SHIP           windows)
+set(SETKOVID_PLATFORM_windows_ICON_SIZES       16 24 32 48 64 256)
+set(SETKOVID_PLATFORM_windows_FACES            embedded)
+# Whole: they stand in for any face a Windows message box names.
+set(SETKOVID_PLATFORM_windows_FACE_LETTERS)
+set(SETKOVID_PLATFORM_windows_GLUE             windows)
+set(SETKOVID_PLATFORM_windows_GLUE_LINKS)
+set(SETKOVID_PLATFORM_windows_X11              OFF)
+set(SETKOVID_PLATFORM_windows_SHIP             windows)
 set(SETKOVID_PLATFORM_windows_PACKAGING)
 # One file that needs no DLL beyond Windows' own: the C and C++ run time
 # linked in as Qt is, and no symbols.
-set(SETKOVID_PLATFORM_windows_LINK_OPTIONS   -static -s)
-set(SETKOVID_PLATFORM_windows_MESSAGE_BOX    exec)
+set(SETKOVID_PLATFORM_windows_LINK_OPTIONS     -static -s)
+set(SETKOVID_PLATFORM_windows_MESSAGE_BOX      exec)
 
 set(SETKOVID_PLATFORM_web_QT_COMPONENTS)
-set(SETKOVID_PLATFORM_web_BACKDROP       scaled)
-set(SETKOVID_PLATFORM_web_BAKED_RATIOS   ${setkovid_every_density})
-set(SETKOVID_PLATFORM_web_COMPRESS_BAKED ON)
+set(SETKOVID_PLATFORM_web_BACKDROP         scaled)
+set(SETKOVID_PLATFORM_web_BAKED_RATIOS     ${setkovid_every_density})
+# The page's files travel brotli-compressed, which packs raw pixels and faces
+# tighter than the resources' own zlib does, and the window then paints
+# straight from them.
+set(SETKOVID_PLATFORM_web_COMPRESS_CARRIED OFF)
 # The page's icon, and those the manifest offers for an installed app.
-set(SETKOVID_PLATFORM_web_ICON_SIZES     32 192 512)
-set(SETKOVID_PLATFORM_web_FACES          embedded)
-set(SETKOVID_PLATFORM_web_GLUE           web)
-set(SETKOVID_PLATFORM_web_X11            OFF)
-set(SETKOVID_PLATFORM_web_SHIP           web)
+set(SETKOVID_PLATFORM_web_ICON_SIZES       32 192 512)
+set(SETKOVID_PLATFORM_web_FACES            embedded)
+# What the window and its messages write, and what a pupil may type on a
+# Russian or Latin keyboard: every byte of the faces is downloaded before
+# the first frame. Any other letter is drawn in Qt's own fallback face.
+set(SETKOVID_PLATFORM_web_FACE_LETTERS     U+0020-007E U+00A0-00FF U+0401 U+0410-044F U+0451
+                                           U+2013-2014 U+2018-201E U+2026 U+2116 U+2212)
+set(SETKOVID_PLATFORM_web_GLUE             web)
+# Qt's own ids of the page's screen-reader tree, which the glue names.
+set(SETKOVID_PLATFORM_web_GLUE_LINKS       Qt6::GuiPrivate)
+set(SETKOVID_PLATFORM_web_X11              OFF)
+set(SETKOVID_PLATFORM_web_SHIP             web)
 set(SETKOVID_PLATFORM_web_PACKAGING)
 # As Qt links a program for the page: no unwinding for a loop that waits,
 # which the message box does not need here (MESSAGE_BOX).
 set(SETKOVID_PLATFORM_web_LINK_OPTIONS)
-set(SETKOVID_PLATFORM_web_MESSAGE_BOX    open)
+set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 # clang-format on
 
-set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS COMPRESS_BAKED ICON_SIZES FACES
-    GLUE X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
+set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS COMPRESS_CARRIED ICON_SIZES FACES
+    FACE_LETTERS GLUE GLUE_LINKS X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
 
 # The system this tree builds for.
 if(WIN32)

@@ -223,12 +223,11 @@ def accessibility(browser, site):
         if ('button', 'Начало') in seen:
             break
         time.sleep(0.1)
-    for name in ('Начало', 'Дальше', 'Выход', 'Принять ответ'):
-        check(('button', name) in seen, 'the accessibility tree has the button «%s»' % name)
-    # Qt 6.8's page names a box only by an attribute no reader reads: the
-    # roles are there, the names not yet.
-    check([role for role, _ in seen].count('textbox') >= 2,
-          'the accessibility tree has the two boxes as text boxes')
+    # As AT-SPI has them on the desktop.
+    for role, name in (('button', 'Начало'), ('button', 'Дальше'), ('button', 'Выход'),
+                       ('button', 'Принять ответ'), ('textbox', 'Координата x'),
+                       ('textbox', 'Координата y')):
+        check((role, name) in seen, 'the accessibility tree has the %s «%s»' % (role, name))
     tab.close()
 
 

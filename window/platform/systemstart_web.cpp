@@ -5,11 +5,15 @@
 // Qt's Russian texts are inside the program (faces_embedded.cpp).
 #include "systemstart.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
+
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -68,7 +72,67 @@ EM_JS(void, watchPageDensity, (), {
     watch();
 });
 
+// Qt 6.8 opens its windows to screen readers only once a reader presses a
+// hidden button of Qt's, named in English; the desktop's window is open to
+// them from the start. Pressing it builds Qt's tree of the window's controls
+// for the browser's readers there and then. False where the button is not
+// there (yet).
+EM_JS(bool, pressScreenReaderButton, (), {
+    for (const screen of Module.qtContainerElements || []) {
+        const host = screen.querySelector('#qt-shadow-container');
+        const button = host && host.shadowRoot.querySelector('button.hidden-visually-read-by-screen-reader');
+        if (!button)
+            continue;
+        button.click();
+        // The keyboard's keys stay with the window, as on the desktop.
+        const canvas = host.shadowRoot.querySelector('.qt-window canvas');
+        if (canvas)
+            canvas.focus();
+        return true;
+    }
+    return false;
+});
+
+// Gives the element of Qt's tree with that id the name a reader reads.
+EM_JS(void, nameForScreenReaders, (const char *id, const char *name), {
+    for (const screen of Module.qtContainerElements || []) {
+        const host = screen.querySelector('#qt-shadow-container');
+        const element = host && host.shadowRoot.getElementById(UTF8ToString(id));
+        if (element)
+            element.setAttribute('aria-label', UTF8ToString(name));
+    }
+});
+
 // clang-format on
+
+namespace {
+
+// Qt 6.8's tree names a box only by an attribute no reader reads (a button
+// by its text, which is its name): every box of `control` and below is
+// named as AT-SPI names it on the desktop.
+void nameBoxes(QAccessibleInterface *control)
+{
+    if (!control)
+        return;
+    if (control->role() == QAccessible::EditableText) {
+        nameForScreenReaders(QAccessibleBridgeUtils::accessibleId(control).toStdString().c_str(),
+                             control->text(QAccessible::Name).toStdString().c_str());
+    }
+    for (int i = 0; i < control->childCount(); ++i)
+        nameBoxes(control->child(i));
+}
+
+// Once the program's loop runs: Qt gives its page's tree the application
+// only when the loop starts.
+void openToScreenReaders(QWidget &window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        if (pressScreenReaderButton())
+            nameBoxes(QAccessible::queryAccessibleInterface(&window));
+    });
+}
+
+} // namespace
 
 // Qt's bundled FreeType hints the faces fully by default, which thins the
 // bold stems; in height alone they are drawn as on the Linux desktop.
@@ -95,6 +159,7 @@ void showWindow(QWidget &window)
     // The keyboard's keys go to the window from the start, as on a desktop,
     // where the window manager makes a new window the active one.
     window.activateWindow();
+    openToScreenReaders(window);
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
     watchPageDensity();
