@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
@@ -23,6 +22,8 @@ namespace setkovid {
 namespace {
 
 QPointer<QWidget> shownWindow;
+
+void openToScreenReaders();
 
 // Qt 6.8 draws a window of one size at the density it was shown at, whatever
 // the page's density becomes (zoom, another screen); a size changed and given
@@ -57,6 +58,7 @@ protected:
 EMSCRIPTEN_BINDINGS(setkovid_page)
 {
     emscripten::function("setkovidDensityChanged", &densityChanged);
+    emscripten::function("setkovidOpenToScreenReaders", &openToScreenReaders);
 }
 
 // Each density the page takes calls densityChanged once.
@@ -93,6 +95,15 @@ EM_JS(bool, pressScreenReaderButton, (), {
     return false;
 });
 
+// Once the window's first frame is drawn, which Qt's tree for the readers
+// (built in one go when the button is pressed) would hold back: Qt gives
+// that tree the application only when the program's loop runs.
+EM_JS(void, openToScreenReadersAfterFirstFrame, (), {
+    requestAnimationFrame(function() {
+        setTimeout(function() { Module.setkovidOpenToScreenReaders(); }, 0);
+    });
+});
+
 // Gives the element of Qt's tree with that id the name a reader reads.
 EM_JS(void, nameForScreenReaders, (const char *id, const char *name), {
     for (const screen of Module.qtContainerElements || []) {
@@ -122,14 +133,10 @@ void nameBoxes(QAccessibleInterface *control)
         nameBoxes(control->child(i));
 }
 
-// Once the program's loop runs: Qt gives its page's tree the application
-// only when the loop starts.
-void openToScreenReaders(QWidget &window)
+void openToScreenReaders()
 {
-    QTimer::singleShot(0, &window, [&window] {
-        if (pressScreenReaderButton())
-            nameBoxes(QAccessible::queryAccessibleInterface(&window));
-    });
+    if (shownWindow && pressScreenReaderButton())
+        nameBoxes(QAccessible::queryAccessibleInterface(shownWindow));
 }
 
 } // namespace
@@ -159,7 +166,7 @@ void showWindow(QWidget &window)
     // The keyboard's keys go to the window from the start, as on a desktop,
     // where the window manager makes a new window the active one.
     window.activateWindow();
-    openToScreenReaders(window);
+    openToScreenReadersAfterFirstFrame();
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
     watchPageDensity();
