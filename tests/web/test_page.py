@@ -261,9 +261,12 @@ def keyboard(browser, site):
 
 
 def page_message(tab):
-    """The page's own message, once it shows one."""
-    return tab.wait_for("""!document.getElementById('message').hidden &&
-        document.getElementById('messageText').textContent""", 20)
+    """The page's own message, once it shows one (the tab may still hold
+    the blank document it had before the page)."""
+    return tab.wait_for("""(() => {
+        const message = document.getElementById('message');
+        return message && !message.hidden && document.getElementById('messageText').textContent;
+    })()""", 20)
 
 
 def exit_and_start_again(browser, site):

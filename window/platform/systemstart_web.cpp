@@ -95,12 +95,17 @@ EM_JS(bool, pressScreenReaderButton, (), {
     return false;
 });
 
-// Once the window's first frame is drawn, which Qt's tree for the readers
-// (built in one go when the button is pressed) would hold back: Qt gives
-// that tree the application only when the program's loop runs.
+// Once the window's first frame is drawn and the page has nothing else to
+// do: Qt builds its tree for the readers in one go when the button is
+// pressed, which would hold the first frames back, and gives that tree the
+// application only when the program's loop runs.
 EM_JS(void, openToScreenReadersAfterFirstFrame, (), {
+    const open = function() { Module.setkovidOpenToScreenReaders(); };
     requestAnimationFrame(function() {
-        setTimeout(function() { Module.setkovidOpenToScreenReaders(); }, 0);
+        if (typeof requestIdleCallback === 'function')
+            requestIdleCallback(open, {timeout : 1000});
+        else
+            setTimeout(open, 100);
     });
 });
 
