@@ -54,6 +54,8 @@ def bare_site():
     page = page.replace('setkovid.wasm', 'web_bare.wasm').replace('setkovid.js', 'web_bare.js')
     page = page.replace('window.setkovid_entry', 'window.web_bare_entry')
     page = re.sub(r'const wasmSize = \d+;', 'const wasmSize = %d;' % size, page)
+    # The bare window draws no backdrop.
+    page = re.sub(r'const bakedRatios = \[[^\]]*\];', 'const bakedRatios = [];', page)
     page = page.replace("navigator.serviceWorker.register('sw.js')", 'Promise.resolve()')
     with open(os.path.join(folder, 'index.html'), 'w', encoding='utf-8') as f:
         f.write(page)

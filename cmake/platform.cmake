@@ -9,6 +9,9 @@
 #   BACKDROP       svg: rendered at any density by QtSvg at start;
 #                  scaled: baked at BAKED_RATIOS, the nearest above scaled
 #   BAKED_RATIOS   the densities whose backdrop is baked into the program
+#   BAKED_BESIDE   ON: those backdrops are files beside the program, one
+#                  resource file a density, of which the page fetches only
+#                  the one its screen needs; OFF: among its resources
 #   COMPRESS_CARRIED ON: the baked images, the carried faces and Qt's texts
 #                  are compressed among the resources (many densities, one
 #                  unpacked); OFF: stored as they are, painted and read
@@ -38,6 +41,7 @@ set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
 set(SETKOVID_PLATFORM_linux_QT_COMPONENTS    Svg)
 set(SETKOVID_PLATFORM_linux_BACKDROP         svg)
 set(SETKOVID_PLATFORM_linux_BAKED_RATIOS     1 2)
+set(SETKOVID_PLATFORM_linux_BAKED_BESIDE     OFF)
 set(SETKOVID_PLATFORM_linux_COMPRESS_CARRIED OFF)
 set(SETKOVID_PLATFORM_linux_ICON_SIZES)
 set(SETKOVID_PLATFORM_linux_FACES            system)
@@ -55,6 +59,7 @@ set(SETKOVID_PLATFORM_linux_MESSAGE_BOX      exec)
 set(SETKOVID_PLATFORM_windows_QT_COMPONENTS)
 set(SETKOVID_PLATFORM_windows_BACKDROP         scaled)
 set(SETKOVID_PLATFORM_windows_BAKED_RATIOS     ${setkovid_every_density})
+set(SETKOVID_PLATFORM_windows_BAKED_BESIDE     OFF)
 set(SETKOVID_PLATFORM_windows_COMPRESS_CARRIED ON)
 # Those Explorer shows, in 32-bit colour.
 set(SETKOVID_PLATFORM_windows_ICON_SIZES       16 24 32 48 64 256)
@@ -74,6 +79,9 @@ set(SETKOVID_PLATFORM_windows_MESSAGE_BOX      exec)
 set(SETKOVID_PLATFORM_web_QT_COMPONENTS)
 set(SETKOVID_PLATFORM_web_BACKDROP         scaled)
 set(SETKOVID_PLATFORM_web_BAKED_RATIOS     ${setkovid_every_density})
+# A screen has one density, and the first frame waits for every byte of the
+# program: the others come only when the screen takes them.
+set(SETKOVID_PLATFORM_web_BAKED_BESIDE     ON)
 # The page's files travel brotli-compressed, which packs raw pixels and faces
 # tighter than the resources' own zlib does, and the window then paints
 # straight from them.
@@ -98,8 +106,8 @@ set(SETKOVID_PLATFORM_web_LINK_OPTIONS)
 set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 # clang-format on
 
-set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS COMPRESS_CARRIED ICON_SIZES FACES
-    FACE_LETTERS GLUE GLUE_LINKS X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
+set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS BAKED_BESIDE COMPRESS_CARRIED
+    ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
 
 # The system this tree builds for.
 if(WIN32)

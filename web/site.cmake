@@ -5,6 +5,16 @@
 # the program's size for its progress bar.
 file(SIZE ${SITE}/setkovid.wasm WASM_SIZE)
 string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
+string(REPLACE "," ";" ratios "${BAKED_RATIOS}")
+# The page fetches the backdrop of its density and, on a first visit, hands
+# it over with the program; the others pass through the service worker when
+# the screen takes them.
+set(BAKED_RATIOS "")
+set(backdrops)
+foreach(ratio IN LISTS ratios)
+    list(APPEND backdrops backdrop@${ratio}x.rcc)
+endforeach()
+list(JOIN ratios ", " BAKED_RATIOS)
 # The program itself is handed over by the page on a first visit (sw.js.in).
 set(kept setkovid.js manifest.webmanifest)
 set(manifest_icons)
@@ -15,7 +25,7 @@ foreach(size IN LISTS ICON_SIZES)
 endforeach()
 list(JOIN manifest_icons ",\n    " MANIFEST_ICONS)
 set(digests)
-foreach(file setkovid.js setkovid.wasm)
+foreach(file setkovid.js setkovid.wasm ${backdrops})
     file(SHA256 ${SITE}/${file} digest)
     string(APPEND digests ${digest})
 endforeach()
@@ -38,4 +48,7 @@ string(SUBSTRING "${CACHE_NAME}" 0 16 CACHE_NAME)
 list(TRANSFORM kept PREPEND "'./")
 list(TRANSFORM kept APPEND "'")
 list(JOIN kept ", " KEPT_FILES)
+list(TRANSFORM backdrops PREPEND "'./")
+list(TRANSFORM backdrops APPEND "'")
+list(JOIN backdrops ", " BACKDROP_FILES)
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <utility>
+
 namespace setkovid {
 
 WindowCanvas::WindowCanvas(QWidget &surface, Colour background, Colour foreground)
@@ -23,9 +25,16 @@ WindowCanvas::WindowCanvas(QWidget &surface, Colour background, Colour foregroun
 void WindowCanvas::prepare()
 {
     const qreal ratio = m_surface.devicePixelRatioF();
-    if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio))
-        return;
-    m_backdrop = windowBackdrop(m_surface.size(), m_background, ratio);
+    if (!m_backdrop.pieces.empty() && qFuzzyCompare(m_backdrop.ratio, ratio)) {
+        if (!m_backdrop.standIn)
+            return;
+        Backdrop own = bakedWindowBackdrop(m_surface.size(), ratio);
+        if (own.pieces.empty())
+            return;
+        m_backdrop = std::move(own);
+    } else {
+        m_backdrop = windowBackdrop(m_surface.size(), m_background, ratio);
+    }
     m_image = QImage();
     for (const Mark &mark : m_marks)
         draw(mark);

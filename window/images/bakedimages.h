@@ -42,6 +42,10 @@ struct Backdrop
     qreal ratio = 1;
     QSize size; // device pixels
     std::vector<Piece> pieces;
+    // Scaled from another density's for want of its own, which takes its
+    // place once the program has it (the page fetches a density's backdrop
+    // when the screen takes that density).
+    bool standIn = false;
 
     // The whole picture, pixel for pixel what the SVG rendered.
     QImage whole() const;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the program has no SVG renderer (Windows): a density that was not
+// Where the program has no SVG renderer (Windows, the browser): a density that was not
 // baked is drawn from the nearest baked one above, scaled smoothly, or from
 // the densest one when the screen is denser still.
 #include "bakedimages.h"
@@ -41,6 +41,7 @@ Backdrop unbakedBackdrop(QSize client, QColor /*field*/, qreal ratio)
     backdrop.ratio = ratio;
     backdrop.size = image.size();
     backdrop.pieces.push_back({QPoint(0, 0), image});
+    backdrop.standIn = true;
     return backdrop;
 }
 

@@ -15,10 +15,12 @@ namespace setkovid {
 // a multiple of 15, a whole pixel at 96 dpi.
 
 // A face as the window names it, with the faces that stand in for it where it
-// is missing: the nearest faces with Cyrillic letters, then a generic one.
+// is missing: the nearest faces with Cyrillic letters (the Liberation face,
+// then the same face as the page carries it, cut to the window's letters and
+// so renamed: window/platform/cutface.py), then a generic one.
 struct FontSpec
 {
-    std::array<std::string_view, 3> families;
+    std::array<std::string_view, 4> families;
     int pixelSize; // at 96 dpi
     bool bold;
     bool italic;
@@ -26,11 +28,11 @@ struct FontSpec
 
 // Kept as a table: one face a line.
 // clang-format off
-inline constexpr FontSpec SansSmall{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 11, false, false}; // 8.25 pt
-inline constexpr FontSpec SansButton{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 13, true, false}; // 9.75 pt
-inline constexpr FontSpec SansLarge{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, false};  // 12 pt
-inline constexpr FontSpec SerifLarge{{"Times New Roman", "Liberation Serif", "Serif"}, 16, true, false};   // 12 pt
-inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Sans Serif"}, 16, true, true}; // 12 pt
+inline constexpr FontSpec SansSmall{{"MS Sans Serif", "Liberation Sans", "Setkovid Sans", "Sans Serif"}, 11, false, false}; // 8.25 pt
+inline constexpr FontSpec SansButton{{"MS Sans Serif", "Liberation Sans", "Setkovid Sans", "Sans Serif"}, 13, true, false};  // 9.75 pt
+inline constexpr FontSpec SansLarge{{"MS Sans Serif", "Liberation Sans", "Setkovid Sans", "Sans Serif"}, 16, true, false};   // 12 pt
+inline constexpr FontSpec SerifLarge{{"Times New Roman", "Liberation Serif", "Setkovid Serif", "Serif"}, 16, true, false}; // 12 pt
+inline constexpr FontSpec CaptionFont{{"MS Sans Serif", "Liberation Sans", "Setkovid Sans", "Sans Serif"}, 16, true, true}; // 12 pt
 // clang-format on
 
 enum class ControlKind { Button, Label, TextBox, Picture };

@@ -181,6 +181,7 @@ void setUpApplication(QTranslator &qtTranslation)
     if (qtTranslation.load(QStringLiteral("qtbase_ru"), qtTranslationsFolder()))
         QApplication::installTranslator(&qtTranslation);
     addOwnFaces();
+    addImagesFromPage();
 }
 
 } // namespace setkovid

@@ -52,6 +52,12 @@ QString qtTranslationsFolder();
 // carries any. Called once the application exists.
 void addOwnFaces();
 
+// Makes known to Qt, among the resources, the baked images that the page
+// fetched beside the program (the browser's backdrop of the screen's
+// density); elsewhere they are inside the program and this does nothing.
+// Called once the application exists, and again when the density changes.
+void addImagesFromPage();
+
 // How the faces that stand in for the window's own are hinted.
 QFont::HintingPreference standInFacesHinting();
 

@@ -109,6 +109,9 @@ bool displayOverNetwork(const QByteArray &display)
     return display.left(colon) != "unix";
 }
 
+// The baked images are among the program's resources.
+void addImagesFromPage() {}
+
 // As the desktop's fontconfig says.
 QFont::HintingPreference standInFacesHinting()
 {

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QPointer>
+#include <QResource>
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
@@ -30,6 +31,7 @@ void openToScreenReaders();
 // back has it drawn at the page's.
 void densityChanged()
 {
+    addImagesFromPage();
     if (!shownWindow)
         return;
     const QSize size = shownWindow->size();
@@ -61,17 +63,38 @@ EMSCRIPTEN_BINDINGS(setkovid_page)
     emscripten::function("setkovidOpenToScreenReaders", &openToScreenReaders);
 }
 
-// Each density the page takes calls densityChanged once.
+// Each density the page takes calls densityChanged once, when the page has
+// fetched the backdrop of that density (or failed to: the window then scales
+// the one it has).
 // clang-format off
 EM_JS(void, watchPageDensity, (), {
     const watch = function() {
         const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
         query.addEventListener('change', function() {
-            Module.setkovidDensityChanged();
+            const fetched = Module.setkovidImagesFor
+                ? Module.setkovidImagesFor(window.devicePixelRatio) : null;
+            Promise.resolve(fetched).catch(function() {}).then(function() {
+                Module.setkovidDensityChanged();
+            });
             watch();
         }, {once : true});
     };
     watch();
+});
+
+// The images the page fetched, in Module.setkovidImages (resource files,
+// one Uint8Array each): the size of the one at `index`, or -1 past the last.
+EM_JS(int, pageImageSize, (int index), {
+    const images = Module.setkovidImages || [];
+    if (index >= images.length)
+        return -1;
+    return images[index] ? images[index].length : 0;
+});
+
+// Copies the image at `index` to `to` and lets the page's copy go.
+EM_JS(void, takePageImage, (int index, unsigned char *to), {
+    HEAPU8.set(Module.setkovidImages[index], to);
+    Module.setkovidImages[index] = null;
 });
 
 // Qt 6.8 opens its windows to screen readers only once a reader presses a
@@ -145,6 +168,21 @@ void openToScreenReaders()
 }
 
 } // namespace
+
+void addImagesFromPage()
+{
+    static int taken = 0;
+    for (int size = pageImageSize(taken); size >= 0; size = pageImageSize(++taken)) {
+        if (size == 0)
+            continue;
+        // Qt reads a resource file where it lies, for as long as the
+        // program runs.
+        auto *file = new uchar[size];
+        takePageImage(taken, file);
+        if (!QResource::registerResource(file))
+            delete[] file;
+    }
+}
 
 // Qt's bundled FreeType hints the faces fully by default, which thins the
 // bold stems; in height alone they are drawn as on the Linux desktop.

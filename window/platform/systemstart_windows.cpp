@@ -8,6 +8,9 @@
 
 namespace setkovid {
 
+// The baked images are among the program's resources.
+void addImagesFromPage() {}
+
 // GDI, Qt's default on Windows, hints the bold Liberation Sans at 13 px down
 // to the stems of the regular face; DirectWrite, which Qt takes for any other
 // preference, keeps them bold, hinted in height alone as on Linux.
