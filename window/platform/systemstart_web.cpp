@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QResource>
 #include <QScreen>
@@ -18,13 +19,18 @@
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
+#include <memory>
+#include <utility>
+
 namespace setkovid {
 
 namespace {
 
 QPointer<QWidget> shownWindow;
+// The window's icon, given back once the first frame is drawn.
+std::unique_ptr<QIcon> iconToGiveBack;
 
-void openToScreenReaders();
+void afterFirstFrame();
 
 // Qt 6.8 draws a window of one size at the density it was shown at, whatever
 // the page's density becomes (zoom, another screen); a size changed and given
@@ -60,7 +66,7 @@ protected:
 EMSCRIPTEN_BINDINGS(setkovid_page)
 {
     emscripten::function("setkovidDensityChanged", &densityChanged);
-    emscripten::function("setkovidOpenToScreenReaders", &openToScreenReaders);
+    emscripten::function("setkovidAfterFirstFrame", &afterFirstFrame);
 }
 
 // Each density the page takes calls densityChanged once, when the page has
@@ -118,17 +124,15 @@ EM_JS(bool, pressScreenReaderButton, (), {
     return false;
 });
 
-// Once the window's first frame is drawn and the page has nothing else to
-// do: Qt builds its tree for the readers in one go when the button is
-// pressed, which would hold the first frames back, and gives that tree the
-// application only when the program's loop runs.
-EM_JS(void, openToScreenReadersAfterFirstFrame, (), {
-    const open = function() { Module.setkovidOpenToScreenReaders(); };
+// Calls afterFirstFrame once the window's first frame is drawn and the page
+// has nothing else to do.
+EM_JS(void, callAfterFirstFrame, (), {
+    const after = function() { Module.setkovidAfterFirstFrame(); };
     requestAnimationFrame(function() {
         if (typeof requestIdleCallback === 'function')
-            requestIdleCallback(open, {timeout : 1000});
+            requestIdleCallback(after, {timeout : 1000});
         else
-            setTimeout(open, 100);
+            setTimeout(after, 100);
     });
 });
 
@@ -161,9 +165,18 @@ void nameBoxes(QAccessibleInterface *control)
         nameBoxes(control->child(i));
 }
 
-void openToScreenReaders()
+// What would hold the first frame back: Qt builds its tree for the readers
+// in one go when the button is pressed (and gives that tree the application
+// only once the program's loop runs), and makes a PNG of the window's icon
+// for a title bar that the page's window has not; a message box shows the
+// icon in its own.
+void afterFirstFrame()
 {
-    if (shownWindow && pressScreenReaderButton())
+    if (!shownWindow)
+        return;
+    if (iconToGiveBack)
+        shownWindow->setWindowIcon(*std::exchange(iconToGiveBack, nullptr));
+    if (pressScreenReaderButton())
         nameBoxes(QAccessible::queryAccessibleInterface(shownWindow));
 }
 
@@ -201,6 +214,8 @@ void showWindow(QWidget &window)
     // focus on from the control that had it to the next one: the control
     // gets it back, as a desktop window keeps it.
     const QPointer<QWidget> focus = window.focusWidget();
+    iconToGiveBack = std::make_unique<QIcon>(window.windowIcon());
+    window.setWindowIcon(QIcon());
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.move(window.screen()->geometry().topLeft());
     window.setVisible(true);
@@ -209,7 +224,7 @@ void showWindow(QWidget &window)
     // The keyboard's keys go to the window from the start, as on a desktop,
     // where the window manager makes a new window the active one.
     window.activateWindow();
-    openToScreenReadersAfterFirstFrame();
+    callAfterFirstFrame();
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
     watchPageDensity();
