@@ -6,7 +6,7 @@ frame after navigation, bytes over the wire (brotli) on a first and a
 second visit, and the renderer's memory beside a static page's. Figures
 only: nothing passes or fails on them.
 Usage: bench/web.py OUT BARE   (OUT: build-web/; BARE: web_bare's .js and
-.wasm with their compressed copies; RUNS first visits of each, default 9)"""
+.wasm with their compressed copies; RUNS first visits of each, default 15)"""
 
 import os
 import re
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from page import Browser, Site  # noqa: E402
 
 OUT, BARE = sys.argv[1], sys.argv[2]
-RUNS = int(os.environ.get('RUNS', '9'))
+RUNS = int(os.environ.get('RUNS', '15'))
 
 # Set on the page before anything of it runs: the time, from navigation, of
 # the first frame in which a window's canvas holds a painted pixel.
