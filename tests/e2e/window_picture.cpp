@@ -4,8 +4,10 @@
 // Usage: window_picture OUT.png [start]   ("start" presses «Начало» first)
 //        window_picture DIR exercise      (the whole exercise: after each
 //        step both pictures and the caption's place, DIR/STEP-p1.png,
-//        -p2.png, -caption.png, and DIR/regions.txt, their rectangles in the
-//        client area, for a browser's screenshots to be cut alike)
+//        -p2.png, -caption.png, at the start the backdrop's two edges beside
+//        the pictures, DIR/start-backdrop-left.png and -backdrop-right.png,
+//        and DIR/regions.txt, their rectangles in the client area, for a
+//        browser's screenshots to be cut alike)
 
 #include "application.h"
 #include "form1.h"
@@ -47,8 +49,18 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
         saved &= window.grab(controls.p2->geometry()).save(dir + '/' + step + "-p2.png");
         saved &= window.grab(caption).save(dir + '/' + step + "-caption.png");
     };
+    // Left of the left picture and right of the right one, below the
+    // caption: the backdrop alone, its two corners' drawings in it; on even
+    // pixels, as the caption's place.
+    const int bottom = window.height() & ~1;
+    const QRect backdropLeft(0, 0, controls.p1->x() & ~1, bottom);
+    const int right = (controls.p2->geometry().right() + 2) & ~1;
+    const QRect backdropRight(right, controls.p2->y() & ~1, (window.width() & ~1) - right,
+                              bottom - (controls.p2->y() & ~1));
     controls.Command2->click();
     shots(QStringLiteral("start"));
+    saved &= window.grab(backdropLeft).save(dir + "/start-backdrop-left.png");
+    saved &= window.grab(backdropRight).save(dir + "/start-backdrop-right.png");
     int n = 0;
     for (const setkovid::GridPoint &vertex : setkovid::HousePoints) {
         ++n;
@@ -70,6 +82,8 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
     line("p1", controls.p1->geometry());
     line("p2", controls.p2->geometry());
     line("caption", caption);
+    line("backdrop-left", backdropLeft);
+    line("backdrop-right", backdropRight);
     line("window", QRect(QPoint(0, 0), window.size()));
     return saved ? 0 : 1;
 }

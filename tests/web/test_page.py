@@ -117,6 +117,10 @@ class Window:
             self.tab.type(str(value))
 
 
+# The backdrop alone: left of the left picture, right of the right one.
+BACKDROP = ('backdrop-left', 'backdrop-right')
+
+
 def same_pictures(window, folder, regions, step, parts=('p1', 'p2', 'caption')):
     """The window's pictures equal the Linux program's after `step`, once
     painted (a few tries)."""
@@ -159,6 +163,8 @@ def whole_exercise(browser, site, density):
           'at %sx the window is %s x %s CSS pixels' % (density, window.width, window.height))
     ok = True
     window.click(START)
+    check(same_pictures(window, folder, regions, 'start', parts=BACKDROP),
+          "at %sx the window's backdrop beside the pictures is the Linux program's" % density)
     ok &= same_pictures(window, folder, regions, 'start')
     for n, (x, y) in enumerate(VERTICES, 1):
         window.answer(x, y)
@@ -371,8 +377,9 @@ def density_change(browser, site):
     time.sleep(0.3)
     tab.set_density(2)
     window = Window(tab)
-    check(same_pictures(window, folder, regions, 'start'),
-          'the density changed from 1 to 2 while the page is open: the window drawn at 2x')
+    check(same_pictures(window, folder, regions, 'start', parts=('p1', 'p2', 'caption') + BACKDROP),
+          'the density changed from 1 to 2 while the page is open: the window drawn at 2x, '
+          'its backdrop too')
     tab.close()
 
 
