@@ -55,7 +55,9 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
     const int bottom = window.height() & ~1;
     const QRect backdropLeft(0, 0, controls.p1->x() & ~1, bottom);
     const int right = (controls.p2->geometry().right() + 2) & ~1;
-    const QRect backdropRight(right, controls.p2->y() & ~1, (window.width() & ~1) - right,
+    const QRect backdropRight(right,
+                              controls.p2->y() & ~1,
+                              (window.width() & ~1) - right,
                               bottom - (controls.p2->y() & ~1));
     controls.Command2->click();
     shots(QStringLiteral("start"));
