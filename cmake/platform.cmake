@@ -20,7 +20,7 @@
 #   FACES          system: the window's faces from the system's fontconfig;
 #                  embedded: the Liberation faces carried inside the program
 #   FACE_LETTERS   where set, the carried faces keep only these letters
-#                  (Unicode ranges, as pyftsubset takes them)
+#                  (Unicode ranges, as window/platform/cutface.py takes them)
 #   GLUE           the suffix of the glue files in window/platform/
 #                  (lastwords_GLUE.cpp, systemstart_GLUE.cpp)
 #   GLUE_LINKS     what the glue links besides Qt's widgets

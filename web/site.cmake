@@ -9,7 +9,6 @@ string(REPLACE "," ";" ratios "${BAKED_RATIOS}")
 # The page fetches the backdrop of its density and, on a first visit, hands
 # it over with the program; the others pass through the service worker when
 # the screen takes them.
-set(BAKED_RATIOS "")
 set(backdrops)
 foreach(ratio IN LISTS ratios)
     list(APPEND backdrops backdrop@${ratio}x.rcc)

@@ -49,7 +49,7 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
         saved &= window.grab(controls.p2->geometry()).save(dir + '/' + step + "-p2.png");
         saved &= window.grab(caption).save(dir + '/' + step + "-caption.png");
     };
-    // Left of the left picture and right of the right one, below the
+    // Left of the left picture, and right of the right one below the
     // caption: the backdrop alone, its two corners' drawings in it; on even
     // pixels, as the caption's place.
     const int bottom = window.height() & ~1;

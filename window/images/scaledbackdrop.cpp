@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the program has no SVG renderer (Windows, the browser): a density that was not
-// baked is drawn from the nearest baked one above, scaled smoothly, or from
-// the densest one when the screen is denser still.
+// Where the program has no SVG renderer (Windows, the browser): a density
+// that was not baked is drawn from the nearest baked one above, scaled
+// smoothly, or from the densest one when the screen is denser still.
 #include "bakedimages.h"
 
 #include "imagememory.h"
