@@ -432,6 +432,12 @@ def suite(root, browser):
     port, tls_port = free_port(), free_port()
     served(root, nginx(root, port, tls_port), where + ', nginx with brotli', True, browser, port,
            tls_port)
+    out = in_root(root, 'apt-get', 'remove', '-y', '-q', 'libnginx-mod-http-brotli-static')
+    test = in_root(root, 'nginx', '-t')
+    check(out.returncode == 0 and test.returncode == 0
+          and not os.path.exists(root + '/etc/nginx/snippets/setkovid-web-brotli.conf'),
+          '%s: with the brotli module removed, the brotli line goes and nginx takes its '
+          'configuration: %s' % (where, test.stderr.strip()[-200:]))
     out = in_root(root, 'apt-get', 'remove', '-y', '-q', 'setkovid-web')
     gone = [in_root(root, 'a2query', '-c', 'setkovid-web').returncode != 0,
             not os.path.exists(root + '/etc/nginx/snippets/setkovid-web-brotli.conf'),
