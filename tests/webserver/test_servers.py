@@ -452,7 +452,18 @@ def suite(root, browser):
     server.stop()
 
 
+def documented():
+    """docs/web.md shows each configuration as the package installs it."""
+    docs = open(os.path.join(HERE, '..', '..', 'docs', 'web.md')).read()
+    for name in ('apache.conf', 'nginx.conf'):
+        body = open(os.path.join(HERE, '..', '..', 'web', 'server', name)).read()
+        body = body.split('\n', 1)[1].rstrip('\n')  # after its licence's line
+        shown = '\n'.join('    ' + line if line else '' for line in body.split('\n'))
+        check(shown in docs, 'docs/web.md shows web/server/%s as installed' % name)
+
+
 def main():
+    documented()
     authority()
     browser = Browser()
     try:
