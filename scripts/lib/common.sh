@@ -137,10 +137,12 @@ setkovid_finish() {
     fi
     echo "$1: all passed"
 }
-# What scripts/web needs on the machine itself: the build root's maker, and
-# the browser and its driver for the page's tests (the build's own packages
-# go into its root, not here).
+# What scripts/web needs on the machine itself: the build root's maker, the
+# browser and its driver for the page's tests, and for the school's server
+# the package's tools and the test's own certificate authority (the build's
+# own packages go into its root, not here).
 SETKOVID_WEB_PACKAGES=(
     mmdebstrap mount
     chromium python3 python3-websocket python3-pil imagemagick procps
+    dpkg-dev lintian openssl libnss3-tools
 )
