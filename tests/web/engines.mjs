@@ -136,9 +136,19 @@ class PuppeteerTab {
         for (const ch of text) await this.page.keyboard.sendCharacter(ch);
     }
 
-    // The accessible with that role and name, as the engine's own tree has it.
+    // The accessible with that role and name, as the engine's own tree has
+    // it, in the window's part of the page (Firefox looks into the shadow
+    // root the window is drawn in only from there).
     async accessible(role, name) {
-        return Boolean(await this.page.$(`aria/${name}[role="${role}"]`));
+        const root = await this.page.evaluateHandle(() => {
+            const host = document.querySelector('#qt-shadow-container');
+            return host && host.shadowRoot;
+        });
+        try {
+            return Boolean(await root.asElement()?.$(`aria/${name}[role="${role}"]`));
+        } finally {
+            await root.dispose();
+        }
     }
 
     // The density emulated from now on, and the view's size (a phone's).
@@ -201,7 +211,7 @@ class WebKitBrowser {
         const env = { ...folders.env, DISPLAY: display.name, GDK_SCALE: String(density),
             GDK_BACKEND: 'x11' };
         const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], env);
-        const browser = new WebKitBrowser(density, folders, display.process, driver,
+        const browser = new WebKitBrowser(density, folders, display, driver,
             `http://127.0.0.1:${port}`);
         for (let i = 0; i < 100; i++) {
             try {
@@ -232,8 +242,8 @@ class WebKitBrowser {
         throw new Error('Xvfb did not start');
     }
 
-    constructor(density, folders, xvfb, driver, url) {
-        Object.assign(this, { engine: 'webkit', density, folders, xvfb, driver, url });
+    constructor(density, folders, { name: display, process: xvfb }, driver, url) {
+        Object.assign(this, { engine: "webkit", density, folders, display, xvfb, driver, url });
         this.tabs = new Set();
     }
 
@@ -360,12 +370,16 @@ class WebKitTab {
 }
 
 // What each engine has, and the densities it is tried at: Chromium and
-// Firefox at every density a screen has, WebKitGTK at the whole ones GTK gives.
+// Firefox at every density a screen has, WebKitGTK at the whole ones GTK
+// gives. MiniBrowser under WebDriver runs in an ephemeral session, which
+// keeps no HTTP cache; WebKit's driver has no touch; WebKitGTK 2.50 hands
+// the page Shift+Tab (GTK's ISO_Left_Tab) as the key «Unidentified», from a
+// real X keyboard too, which Qt takes for no key.
 export const ENGINES = {
     chromium: { launch: PuppeteerBrowser.launch, densities: [1, 1.25, 1.5, 1.75, 2, 2.5, 3],
-        touch: true, emulation: true, mobile: true },
+        touch: true, emulation: true, mobile: true, httpCache: true, shiftTab: true },
     firefox: { launch: PuppeteerBrowser.launch, densities: [1, 1.25, 1.5, 1.75, 2, 2.5, 3],
-        touch: true, emulation: true, mobile: false },
+        touch: true, emulation: true, mobile: false, httpCache: true, shiftTab: true },
     webkit: { launch: WebKitBrowser.launch, densities: [1, 2], touch: false, emulation: false,
-        mobile: false },
+        mobile: false, httpCache: false, shiftTab: false },
 };

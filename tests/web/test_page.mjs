@@ -349,6 +349,7 @@ async function accessibility(browser, site) {
 async function keyboard(browser, site) {
     const ref = await reference(1);
     const tab = await browser.tab();
+    const back = ENGINES[browser.engine].shiftTab;
     try {
         const window = await openPage(tab, site);
         // The page's window gets the keyboard once clicked, as a pupil clicks
@@ -362,10 +363,17 @@ async function keyboard(browser, site) {
         await tab.type(String(VERTICES[0][0]));
         await tab.press('Tab');
         await tab.type(String(VERTICES[0][1]));
-        for (let i = 0; i < 2; i++) await tab.press('Tab', { shift: true });
-        await tab.press('Space');
+        if (back) {
+            for (let i = 0; i < 2; i++) await tab.press('Tab', { shift: true });
+            await tab.press('Space');
+        } else {
+            console.log(`SKIP: ${label(tab)} Shift+Tab reaches the page as the key ` +
+                '«Unidentified»: «Принять ответ» clicked');
+            await window.click(ACCEPT);
+        }
         check(await samePictures(window, ref, 'accept-1'), `${label(tab)} Tab goes through ` +
-            '«Дальше», «Выход», «Принять ответ» to the x box, then the y box, and Shift+Tab back');
+            '«Дальше», «Выход», «Принять ответ» to the x box, then the y box' +
+            (back ? ', and Shift+Tab back' : ''));
     } finally {
         await tab.close();
     }
@@ -431,9 +439,14 @@ async function firstVisitFetchesOnce(browser, site) {
             `${label(tab)} a first visit: the service worker keeps the program`);
         await sleep(500);
         const whole = site.whole;
-        const twice = [...new Set(whole.filter((name, i) => whole.indexOf(name) !== i))];
+        // Where the engine's session keeps no HTTP cache, the service worker's
+        // own fetches of the small files reach the server again: then the
+        // files the page hands it, the program and the backdrop, once.
+        const twice = [...new Set(whole.filter((name, i) => whole.indexOf(name) !== i))]
+            .filter(name => ENGINES[browser.engine].httpCache || /\.(wasm|rcc)$/.test(name));
         check(whole.filter(name => name === 'setkovid.wasm').length === 1 && twice.length === 0,
-            `${label(tab)} a first visit downloads each file once: ${JSON.stringify(whole)}`);
+            `${label(tab)} a first visit downloads ${ENGINES[browser.engine].httpCache ? 'each file'
+                : 'the program and its backdrop'} once: ${JSON.stringify(whole)}`);
     } finally {
         await tab.close();
     }
