@@ -253,15 +253,21 @@ async function openPage(tab, site) {
 // The whole exercise by clicks and typing, every picture as the Linux
 // program's; then «Выход»: nothing reached the console on the way.
 async function wholeExercise(browser, site) {
-    const ref = await reference(browser.density);
     const tab = await browser.tab();
     try {
         const window = await openPage(tab, site);
+        // The density the engine gives the page: Firefox's is 60 over a whole
+        // number (its app units), 1.7647 where 1.75 is asked for.
+        const exact = await tab.js('devicePixelRatio');
+        tab.density = Math.round(exact * 1e4) / 1e4;
+        check(Math.abs(tab.density - browser.density) < 0.02,
+            `${label(tab)} the page has the density asked for, ${browser.density}`);
+        const ref = await reference(tab.density);
         const [w, h] = ref.regions.window.slice(2);
         check(Math.round(window.width) === w && Math.round(window.height) === h,
             `${label(tab)} the window is ${window.width} × ${window.height} CSS pixels`);
         const canvases = await tab.js(CANVASES);
-        const d = tab.density;
+        const d = exact;
         check(canvases.length > 0 && canvases.every(([pw, ph, left, top, cw, ch]) =>
             Math.abs(cw * d - pw) < 0.01 && Math.abs(ch * d - ph) < 0.01 &&
             Math.abs(left * d - Math.round(left * d)) < 0.01 &&
