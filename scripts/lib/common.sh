@@ -143,7 +143,7 @@ setkovid_finish() {
 SETKOVID_WEB_PACKAGES=(
     mmdebstrap mount
     chromium firefox-esr webkit2gtk-driver xvfb
-    python3 python3-websocket python3-pil imagemagick procps
+    python3 python3-websocket procps
 )
 
 # setkovid_install_node: node and npm, for the browser tests' clients

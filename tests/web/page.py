@@ -1,13 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's page in Chromium, for the page's tests (test_page.py) and
-its figures (bench/web.py): the page served on 127.0.0.1 as a school's
-server would serve it, a headless Chromium with a fresh profile, and the
-DevTools protocol over a WebSocket."""
+"""The program's page in Chromium, for its figures (bench/web.py): the page
+served on 127.0.0.1 as a school's server would serve it, a headless
+Chromium with a fresh profile, and the DevTools protocol over a WebSocket.
+(The page's tests, in three engines, are test_page.mjs.)"""
 
-import base64
 import hashlib
 import http.server
-import io
 import json
 import os
 import shutil
@@ -18,7 +16,6 @@ import time
 import urllib.request
 
 import websocket
-from PIL import Image
 
 # What the server says each file is, and whether it sends a compressed copy.
 TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
@@ -29,16 +26,11 @@ TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=u
 class Site:
     """The folder OUT served on 127.0.0.1 as docs/web.md asks of a school's
     server: brotli or gzip copies where the browser takes them, each answer
-    revalidated by its ETag, the bytes sent counted. `broken` names files
-    that answer 404."""
+    revalidated by its ETag, the bytes sent counted."""
 
     def __init__(self, folder):
         self.folder = folder
-        self.broken = set()
         self.sent = 0
-        self.requests = []
-        # The files sent whole (not answered 304), as they were sent.
-        self.whole = []
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -48,8 +40,7 @@ class Site:
             def do_GET(self):
                 name = self.path.split('?')[0].lstrip('/') or 'index.html'
                 path = os.path.join(site.folder, name)
-                site.requests.append(name)
-                if name in site.broken or '/' in name or not os.path.isfile(path):
+                if '/' in name or not os.path.isfile(path):
                     self.send_error(404)
                     return
                 encodings = self.headers.get('Accept-Encoding', '')
@@ -77,7 +68,6 @@ class Site:
                 self.end_headers()
                 self.wfile.write(body)
                 site.sent += len(body)
-                site.whole.append(name)
 
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
         self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
@@ -113,31 +103,13 @@ class Browser:
             time.sleep(0.05)
         self.port = int(open(port_file).read().split('\n')[0])
 
-    def page(self, context=None):
-        """A new tab (in the browser context `context`, when given)."""
+    def page(self):
+        """A new tab."""
         browser = Session(json.load(urllib.request.urlopen(
             'http://127.0.0.1:%d/json/version' % self.port))['webSocketDebuggerUrl'])
-        params = {'url': 'about:blank'}
-        if context:
-            params['browserContextId'] = context
-        target = browser.call('Target.createTarget', **params)['targetId']
+        target = browser.call('Target.createTarget', url='about:blank')['targetId']
         browser.close()
-        return Tab(Session('ws://127.0.0.1:%d/devtools/page/%s' % (self.port, target)), target)
-
-    def new_context(self):
-        """A browser context of its own: no service worker, no cache."""
-        browser = Session(json.load(urllib.request.urlopen(
-            'http://127.0.0.1:%d/json/version' % self.port))['webSocketDebuggerUrl'])
-        context = browser.call('Target.createBrowserContext')['browserContextId']
-        browser.close()
-        return context
-
-    def renderer_memory(self):
-        """The resident memory of the renderers, in MB, by their process ids."""
-        out = subprocess.run(['ps', '-o', 'pid=,rss=,args=', '--ppid', str(self.process.pid)],
-                             capture_output=True, text=True).stdout
-        return {int(p): int(r) / 1024 for p, r, args in
-                (line.split(None, 2) for line in out.splitlines()) if '--type=renderer' in args}
+        return Tab(Session('ws://127.0.0.1:%d/devtools/page/%s' % (self.port, target)))
 
     def close(self):
         self.process.terminate()
@@ -174,15 +146,11 @@ class Session:
 
 
 class Tab:
-    """A tab of the page, driven by input events as a pupil drives it."""
+    """A tab of the page."""
 
-    def __init__(self, session, target):
+    def __init__(self, session):
         self.s = session
-        self.target = target
-        self.density = 1
         self.s.call('Page.enable')
-        # As a tab in front, with the keyboard's focus.
-        self.s.call('Emulation.setFocusEmulationEnabled', enabled=True)
         self.s.call('Runtime.enable')
 
     def js(self, expression):
@@ -201,77 +169,8 @@ class Tab:
             time.sleep(0.05)
         return None
 
-    def set_density(self, density, width=900, height=700, mobile=False):
-        self.density = density
-        self.s.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                    deviceScaleFactor=density, mobile=mobile)
-
     def open(self, url):
         self.s.call('Page.navigate', url=url)
-
-    def window_shown(self, seconds=30):
-        """The window's place on the page (CSS pixels), once Qt has drawn it."""
-        return self.wait_for("""(() => {
-            const screen = document.getElementById('screen');
-            const host = screen && !screen.hidden && screen.querySelector('#qt-shadow-container');
-            const window = host && host.shadowRoot.querySelector('.qt-window');
-            if (!window || !window.querySelector('canvas')) return null;
-            const r = window.getBoundingClientRect();
-            return [r.left, r.top, r.width, r.height];
-        })()""", seconds)
-
-    def shot(self, left, top, width, height):
-        """The page's pixels in that CSS rectangle, at the device's density."""
-        data = self.s.call('Page.captureScreenshot', format='png', captureBeyondViewport=False,
-                           clip={'x': left, 'y': top, 'width': width, 'height': height,
-                                 'scale': 1})['data']
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert('RGB')
-
-    def mouse(self, kind, x, y, buttons=0, button='none'):
-        self.s.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
-                    buttons=buttons, clickCount=1)
-
-    def click(self, x, y):
-        self.mouse('mouseMoved', x, y)
-        self.mouse('mousePressed', x, y, 1, 'left')
-        self.mouse('mouseReleased', x, y, 0, 'left')
-
-    def tap(self, x, y):
-        point = [{'x': x, 'y': y}]
-        self.s.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=point)
-        self.s.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
-
-    def key(self, key, code, keycode, text=None, modifiers=0):
-        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': code,
-                'windowsVirtualKeyCode': keycode, 'modifiers': modifiers}
-        if text:
-            down['text'] = text
-        self.s.call('Input.dispatchKeyEvent', **down)
-        self.s.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
-                    windowsVirtualKeyCode=keycode, modifiers=modifiers)
-
-    def type(self, text):
-        """Typed one key at a time, as a keyboard sends digits, signs, points."""
-        for ch in text:
-            if ch.isdigit():
-                self.key(ch, 'Digit' + ch, ord(ch), ch)
-            elif ch == '-':
-                self.key('-', 'Minus', 189, '-')
-            elif ch == '.':
-                self.key('.', 'Period', 190, '.')
-            elif ch == ',':
-                self.key(',', 'Comma', 188, ',')
-            else:
-                self.s.call('Input.insertText', text=ch)
-
-    def enter(self):
-        self.key('Enter', 'Enter', 13, '\r')
-
-    def tab(self):
-        self.key('Tab', 'Tab', 9)
-
-    def select_all(self):
-        self.key('a', 'KeyA', 65, modifiers=2)
 
     def close(self):
         self.s.close()
