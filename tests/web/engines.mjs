@@ -17,10 +17,12 @@ import puppeteer from 'puppeteer-core';
 // The page's view, in CSS pixels.
 const VIEW = { width: 900, height: 700 };
 
-// Folders of its own for one browser, and the environment that puts it there.
+// Folders of its own for one browser, and the environment that puts it there;
+// short names, since Chromium's socket in its TMPDIR must have a path of
+// under 108 bytes.
 function ownFolders(work, name) {
     const home = join(work, name);
-    const env = { ...process.env, HOME: home, TMPDIR: join(home, 'tmp'),
+    const env = { ...process.env, HOME: home, TMPDIR: join(home, 't'),
         XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
         XDG_DATA_HOME: join(home, '.local/share'), XDG_STATE_HOME: join(home, '.local/state'),
         XDG_RUNTIME_DIR: join(home, 'runtime') };
@@ -58,7 +60,7 @@ const LAUNCH = {
 
 class PuppeteerBrowser {
     static async launch(engine, density, work) {
-        const folders = ownFolders(work, `${engine}-${density}`);
+        const folders = ownFolders(work, engine[0] + density);
         const browser = await puppeteer.launch({
             ...LAUNCH[engine](density), headless: true, defaultViewport: null,
             userDataDir: folders.profile, env: folders.env, protocolTimeout: 60000,
@@ -205,7 +207,7 @@ async function end(child) {
 // an Xvfb of its own, and GDK_SCALE for the density (GTK has whole ones only).
 class WebKitBrowser {
     static async launch(engine, density, work) {
-        const folders = ownFolders(work, `${engine}-${density}`);
+        const folders = ownFolders(work, engine[0] + density);
         const display = await WebKitBrowser.display(folders);
         const port = await freePort();
         const env = { ...folders.env, DISPLAY: display.name, GDK_SCALE: String(density),
@@ -248,10 +250,12 @@ class WebKitBrowser {
     }
 
     async call(method, path, body) {
+        // A call the driver has not answered in a minute will not be.
         const response = await fetch(this.url + path, {
             method, headers: { 'Content-Type': 'application/json' },
             body: body === undefined ? undefined : JSON.stringify(body),
-        });
+            signal: AbortSignal.timeout(60000),
+        }).catch(e => { throw new Error(`${method} ${path}: ${e.message}`); });
         const answer = await response.json();
         if (!response.ok) {
             throw new Error(`${method} ${path}: ${answer.value.error}: ${answer.value.message}`);

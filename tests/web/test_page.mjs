@@ -20,7 +20,7 @@ import { Site } from './site.mjs';
 
 const [OUT, ...asked] = process.argv.slice(2);
 const WINDOW_PICTURE = process.env.WINDOW_PICTURE;
-const WORK = mkdtempSync(join(tmpdir(), 'web-test-'));
+const WORK = mkdtempSync(join(tmpdir(), 'web-'));
 const JOBS = Number(process.env.WEB_JOBS) || Math.max(2, availableParallelism());
 
 // The controls' centres in the window, in CSS pixels (tests/e2e/xsession.sh).
@@ -139,6 +139,22 @@ const WINDOW_PLACE = `(() => {
 const PAGE_MESSAGE = `(() => {
     const message = document.getElementById('message');
     return message && !message.hidden && document.getElementById('messageText').textContent;
+})()`;
+
+// The face of a message box's title in its bar: the family the title bar
+// asks for, how many faces of that family the page has loaded, and whether
+// the title's letters are all in them (rather than in the browser's default).
+const TITLE_FACE = `(() => {
+    const host = document.querySelector('#qt-shadow-container');
+    const name = host && [...host.shadowRoot.querySelectorAll('.title-bar .window-name')]
+        .find(e => e.getClientRects().length && e.textContent.includes('Сетковид'));
+    if (!name) return null;
+    const style = getComputedStyle(name);
+    const bare = f => f.trim().replace(/^["']|["']$/g, '');
+    const family = bare(style.fontFamily.split(',')[0]);
+    const faces = [...document.fonts].filter(f => bare(f.family) === family && f.status === 'loaded');
+    return [family, faces.length, document.fonts.check(style.fontSize + ' "' + family + '"',
+        name.textContent)];
 })()`;
 
 // True once the service worker keeps the program.
@@ -320,6 +336,9 @@ async function messagesClosedByEnter(browser, site) {
                 return host && host.shadowRoot.innerHTML.includes(${JSON.stringify(text)});
             })()`);
             check(shown && named, `${label(tab)} the ${what} message shows over the window`);
+            const title = await tab.js(TITLE_FACE);
+            check(Boolean(title) && title[1] > 0 && title[2], `${label(tab)} the ${what} ` +
+                `message's title «Сетковид» is set in a face the page carries: ${JSON.stringify(title)}`);
             await tab.press('Enter');
             let closed = false;
             for (let i = 0; i < 50 && !closed; i++) closed = !(await changed()) || (await sleep(100), false);
