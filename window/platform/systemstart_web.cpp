@@ -120,8 +120,9 @@ EM_JS(void, takePageImage, (int index, unsigned char *to), {
 // its pixels' proportions give it (705.5 × 487 CSS pixels for 1059 × 731 at
 // 1.5), which the browser resamples into a blur. Each canvas is laid out at
 // exactly its pixels over the density Qt drew them at, the boxes around it
-// following it, so that each pixel of Qt's is one of the screen's; the page
-// sets the window's place on a whole device pixel (web/index.html.in). The
+// following it, and a whole number of device pixels from the screen's
+// corner, so that each pixel of Qt's is one of the screen's; the page sets
+// the screen's place on a whole device pixel (web/index.html.in). The
 // title bar of a message box speaks in `titleFace`, which the page knows by
 // the window's faces given it (offerFaceToPage), at `titleSize` CSS pixels.
 EM_JS(void, keepCanvasesOnTheirPixels, (const char *titleFace, int titleWeight, int titleSize), {
@@ -135,10 +136,22 @@ EM_JS(void, keepCanvasesOnTheirPixels, (const char *titleFace, int titleWeight, 
         const scale = window.visualViewport ? window.visualViewport.scale : 1;
         return Math.min(window.devicePixelRatio * scale, window.devicePixelRatio);
     };
-    const fit = function(canvas) {
+    // Its size, and its place a whole number of device pixels from the
+    // screen's (a message box's, which Qt puts on whole CSS pixels), once
+    // it is shown.
+    const fit = function(canvas, host) {
         const d = density();
         canvas.style.width = canvas.width / d + 'px';
         canvas.style.height = canvas.height / d + 'px';
+        canvas.style.marginLeft = canvas.style.marginTop = '0px';
+        const place = canvas.getBoundingClientRect();
+        if (place.width === 0)
+            return; // not shown yet
+        const screen = host.getBoundingClientRect();
+        const x = (place.left - screen.left) * d;
+        const y = (place.top - screen.top) * d;
+        canvas.style.marginLeft = (Math.round(x) - x) / d + 'px';
+        canvas.style.marginTop = (Math.round(y) - y) / d + 'px';
     };
     for (const screen of Module.qtContainerElements || []) {
         const host = screen.querySelector('#qt-shadow-container');
@@ -147,22 +160,29 @@ EM_JS(void, keepCanvasesOnTheirPixels, (const char *titleFace, int titleWeight, 
         const style = document.createElement('style');
         style.textContent = rules;
         host.shadowRoot.appendChild(style);
+        const fitAll = function(within) {
+            within.querySelectorAll('canvas').forEach(function(canvas) { fit(canvas, host); });
+        };
         new MutationObserver(function(changes) {
             for (const change of changes) {
-                if (change.type === 'attributes' && change.target.tagName === 'CANVAS')
-                    fit(change.target);
+                const target = change.target;
+                if (change.attributeName === 'style' && target.classList.contains('qt-window'))
+                    fitAll(target); // shown, moved
+                else if (change.type === 'attributes' && target.tagName === 'CANVAS'
+                         && change.attributeName !== 'style')
+                    fit(target, host);
                 for (const node of change.addedNodes)
                     if (node.querySelectorAll)
-                        node.querySelectorAll('canvas').forEach(fit);
+                        fitAll(node);
             }
         }).observe(host.shadowRoot, {subtree : true, childList : true, attributes : true,
-                                     attributeFilter : [ 'width', 'height' ]});
-        host.shadowRoot.querySelectorAll('canvas').forEach(fit);
+                                     attributeFilter : [ 'width', 'height', 'style' ]});
+        fitAll(host.shadowRoot);
     }
 });
 
 // The face at `data` to the page, under `family`, for Qt's words the page
-// sets itself (the title bar's); the page reads it where it lies.
+// sets itself (the title bar's); the page keeps a copy.
 EM_JS(void, offerFaceToPage, (const char *family, int weight, const unsigned char *data, int size), {
     if (typeof FontFace !== 'function' || !document.fonts)
         return;
@@ -240,26 +260,28 @@ QFont titleFont()
     return QApplication::font("QMessageBox");
 }
 
-// The carried face of the message boxes' font, given to the page for their
-// title bars.
+// Where the program's faces lie: those it carries, and Qt's own for the page
+// (its default, which the message boxes speak in).
+constexpr const char *FaceFolders[] = {":/faces", ":/fonts"};
+
+// The face of the message boxes' font, given to the page for their title
+// bars.
 void offerTitleFace()
 {
     const QFont font = titleFont();
-    const QDir faces(QStringLiteral(":/faces"));
-    for (const QString &name : faces.entryList(QDir::Files)) {
-        const QResource face(faces.filePath(name));
-        if (face.compressionAlgorithm() != QResource::NoCompression)
-            continue;
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()),
-                                                         int(face.size()));
-        const QRawFont raw(bytes, QFontInfo(font).pixelSize());
-        if (raw.familyName() == font.family() && raw.weight() == font.weight()
-            && raw.style() == QFont::StyleNormal) {
-            offerFaceToPage(raw.familyName().toStdString().c_str(),
-                            raw.weight(),
-                            face.data(),
-                            int(face.size()));
-            return;
+    for (const char *folder : FaceFolders) {
+        const QDir faces(QString::fromLatin1(folder));
+        for (const QString &name : faces.entryList(QDir::Files)) {
+            const QByteArray bytes = QResource(faces.filePath(name)).uncompressedData();
+            const QRawFont raw(bytes, QFontInfo(font).pixelSize());
+            if (raw.familyName() == font.family() && raw.weight() == font.weight()
+                && raw.style() == QFont::StyleNormal) {
+                offerFaceToPage(raw.familyName().toStdString().c_str(),
+                                raw.weight(),
+                                reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                int(bytes.size()));
+                return;
+            }
         }
     }
 }
