@@ -446,8 +446,11 @@ async function offlineReload(browser, site) {
         await window.click(START);
         check(await samePictures(window, ref, 'start'),
             `${label(tab)} offline, the page reloads from the service worker and the exercise starts`);
-        check(site.requests.length === asked, `${label(tab)} the reload asked the server for ` +
-            `nothing: ${JSON.stringify(site.requests.slice(asked))}`);
+        // But for the service worker's script: a browser asks for it after a
+        // visit, to see whether the worker changed, and goes on without it.
+        const reloaded = site.requests.slice(asked).filter(name => name !== 'sw.js');
+        check(reloaded.length === 0, `${label(tab)} the reload asked the server for nothing ` +
+            `but the worker's own update: ${JSON.stringify(site.requests.slice(asked))}`);
     } finally {
         site.offline = false;
         await tab.close();
