@@ -212,7 +212,8 @@ class WebKitBrowser {
         const port = await freePort();
         const env = { ...folders.env, DISPLAY: display.name, GDK_SCALE: String(density),
             GDK_BACKEND: 'x11' };
-        const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], env);
+        const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1',
+            '--replace-on-new-session'], env);
         const browser = new WebKitBrowser(density, folders, display, driver,
             `http://127.0.0.1:${port}`);
         for (let i = 0; i < 100; i++) {
@@ -249,12 +250,12 @@ class WebKitBrowser {
         this.tabs = new Set();
     }
 
-    async call(method, path, body) {
+    async call(method, path, body, seconds = 60) {
         // A call the driver has not answered in a minute will not be.
         const response = await fetch(this.url + path, {
             method, headers: { 'Content-Type': 'application/json' },
             body: body === undefined ? undefined : JSON.stringify(body),
-            signal: AbortSignal.timeout(60000),
+            signal: AbortSignal.timeout(seconds * 1000),
         }).catch(e => { throw new Error(`${method} ${path}: ${e.message}`); });
         const answer = await response.json();
         if (!response.ok) {
@@ -265,10 +266,12 @@ class WebKitBrowser {
 
     // A tab: a session of its own, a MiniBrowser with nothing kept.
     async tab() {
-        const session = await this.call('POST', '/session', { capabilities: { alwaysMatch: {
-            browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
-        } } });
+        const capabilities = { alwaysMatch: { browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } };
+        // On 2 busy cores the driver once never answered a new session: it is
+        // asked once more then, the second replacing the first.
+        const session = await this.call('POST', '/session', { capabilities }, 30)
+            .catch(() => this.call('POST', '/session', { capabilities }, 30));
         const tab = new WebKitTab(this, `/session/${session.sessionId}`);
         this.tabs.add(tab);
         // The view 900 × 700 CSS pixels, as the other engines have it.
