@@ -101,8 +101,12 @@ set(SETKOVID_PLATFORM_web_X11              OFF)
 set(SETKOVID_PLATFORM_web_SHIP             web)
 set(SETKOVID_PLATFORM_web_PACKAGING)
 # As Qt links a program for the page: no unwinding for a loop that waits,
-# which the message box does not need here (MESSAGE_BOX).
-set(SETKOVID_PLATFORM_web_LINK_OPTIONS)
+# which the message box does not need here (MESSAGE_BOX). The oldest
+# browsers the page is made for: Chrome 109 and Firefox ESR 115, the last
+# for Windows 7 and 8.1, and Safari 15 of the older iPads, the first with the
+# bulk memory operations the program's code uses (docs/web.md).
+set(SETKOVID_PLATFORM_web_LINK_OPTIONS     -sMIN_CHROME_VERSION=109 -sMIN_FIREFOX_VERSION=115
+                                           -sMIN_SAFARI_VERSION=150000)
 set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 # clang-format on
 

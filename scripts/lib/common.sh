@@ -143,6 +143,15 @@ setkovid_finish() {
 # own packages go into its root, not here).
 SETKOVID_WEB_PACKAGES=(
     mmdebstrap mount
-    chromium python3 python3-websocket python3-pil imagemagick procps
+    chromium firefox-esr webkit2gtk-driver xvfb
+    python3 python3-websocket python3-pil procps
     dpkg-dev lintian openssl libnss3-tools
 )
+
+# setkovid_install_node: node and npm, for the browser tests' clients
+# (tests/web/package.json): Debian's, where the machine has none on its PATH
+# (a node of another origin may carry its own npm, which Debian's conflicts with).
+setkovid_install_node() {
+    command -v node >/dev/null && command -v npm >/dev/null && return 0
+    setkovid_install nodejs npm
+}

@@ -31,11 +31,12 @@ using setkovid::testing::WindowControls;
 // above the pictures.
 QRect captionPlace(const QWidget &window, const WindowControls &controls)
 {
-    // On even pixels: whole device pixels at 1.5 as well, where a browser's
-    // screenshot is cut alike.
-    const int left = (setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4) & ~1;
-    const int right = (window.width() - 4) & ~1;
-    return QRect(left, 0, right - left, (controls.p2->y() - 2) & ~1);
+    // On pixels a multiple of 4: whole device pixels at every density in
+    // quarters (a grab from a fraction of a device pixel is painted shifted
+    // by that fraction), where a browser's screenshot is cut alike.
+    const int left = (setkovid::twipsToPixels(setkovid::Drawing::CaptionX) - 4) & ~3;
+    const int right = (window.width() - 4) & ~3;
+    return QRect(left, 0, right - left, (controls.p2->y() - 2) & ~3);
 }
 
 int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
@@ -50,15 +51,15 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
         saved &= window.grab(caption).save(dir + '/' + step + "-caption.png");
     };
     // Left of the left picture, and right of the right one below the
-    // caption: the backdrop alone, its two corners' drawings in it; on even
-    // pixels, as the caption's place.
-    const int bottom = window.height() & ~1;
-    const QRect backdropLeft(0, 0, controls.p1->x() & ~1, bottom);
-    const int right = (controls.p2->geometry().right() + 2) & ~1;
+    // caption: the backdrop alone, its two corners' drawings in it; on
+    // pixels a multiple of 4, as the caption's place.
+    const int bottom = window.height() & ~3;
+    const QRect backdropLeft(0, 0, controls.p1->x() & ~3, bottom);
+    const int right = (controls.p2->geometry().right() + 4) & ~3;
     const QRect backdropRight(right,
-                              controls.p2->y() & ~1,
-                              (window.width() & ~1) - right,
-                              bottom - (controls.p2->y() & ~1));
+                              controls.p2->y() & ~3,
+                              (window.width() & ~3) - right,
+                              bottom - (controls.p2->y() & ~3));
     controls.Command2->click();
     shots(QStringLiteral("start"));
     saved &= window.grab(backdropLeft).save(dir + "/start-backdrop-left.png");

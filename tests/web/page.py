@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's page in Chromium, for the page's tests (test_page.py) and
-its figures (bench/web.py): the page served on 127.0.0.1 as a school's
-server would serve it, a headless Chromium with a fresh profile, and the
-DevTools protocol over a WebSocket."""
+"""The program's page in Chromium, for its figures (bench/web.py) and the
+school's server tests (tests/webserver/): the page served on 127.0.0.1 as a
+school's server would serve it, a headless Chromium with a fresh profile,
+and the DevTools protocol over a WebSocket. (The page's own tests, in three
+engines, are test_page.mjs.)"""
 
 import base64
 import hashlib

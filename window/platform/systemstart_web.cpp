@@ -6,9 +6,14 @@
 #include "systemstart.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFontInfo>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QRawFont>
 #include <QResource>
 #include <QScreen>
 #include <QSize>
@@ -45,8 +50,16 @@ void densityChanged()
     shownWindow->setFixedSize(size);
 }
 
+void endProgram(void *)
+{
+    emscripten_force_exit(0);
+}
+
 // The window hidden is the program's end («Выход»): the page's loop would
-// keep it alive for ever, so the end is forced and the page told.
+// keep it alive for ever, so the end is forced and the page told. The end
+// unwinds the program by an exception, which from within the browser's
+// event (the click) would reach the page's console as an uncaught one; from
+// a callback of emscripten's own it ends there.
 class EndWhenHidden final : public QObject
 {
 public:
@@ -56,7 +69,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Hide && watched == parent())
-            emscripten_force_exit(0);
+            emscripten_async_call(endProgram, nullptr, 0);
         return false;
     }
 };
@@ -101,6 +114,82 @@ EM_JS(int, pageImageSize, (int index), {
 EM_JS(void, takePageImage, (int index, unsigned char *to), {
     HEAPU8.set(Module.setkovidImages[index], to);
     Module.setkovidImages[index] = null;
+});
+
+// Qt 6.8 lays a window's canvas out at the height of its box and the width
+// its pixels' proportions give it (705.5 × 487 CSS pixels for 1059 × 731 at
+// 1.5), which the browser resamples into a blur. Each canvas is laid out at
+// exactly its pixels over the density Qt drew them at, the boxes around it
+// following it, and a whole number of device pixels from the screen's
+// corner, so that each pixel of Qt's is one of the screen's; the page sets
+// the screen's place on a whole device pixel (web/index.html.in). The
+// title bar of a message box speaks in `titleFace`, which the page knows by
+// the window's faces given it (offerFaceToPage), at `titleSize` CSS pixels.
+EM_JS(void, keepCanvasesOnTheirPixels, (const char *titleFace, int titleWeight, int titleSize), {
+    const rules = '.qt-window-contents, .qt-window-canvas-container {' +
+        ' width: min-content !important; height: min-content !important; }' +
+        ' .qt-window canvas { flex: none; }' +
+        ' .title-bar .window-name { font-family: "' + UTF8ToString(titleFace) + '", sans-serif;' +
+        ' font-weight: ' + titleWeight + '; font-size: ' + titleSize + 'px; }';
+    // Qt's density: the page's, less a phone's zoom out.
+    const density = function() {
+        const scale = window.visualViewport ? window.visualViewport.scale : 1;
+        return Math.min(window.devicePixelRatio * scale, window.devicePixelRatio);
+    };
+    // Its size, and its place a whole number of device pixels from the
+    // screen's (a message box's, which Qt puts on whole CSS pixels), once
+    // it is shown.
+    const fit = function(canvas, host) {
+        const d = density();
+        canvas.style.width = canvas.width / d + 'px';
+        canvas.style.height = canvas.height / d + 'px';
+        canvas.style.marginLeft = canvas.style.marginTop = '0px';
+        const place = canvas.getBoundingClientRect();
+        if (place.width === 0)
+            return; // not shown yet
+        const screen = host.getBoundingClientRect();
+        const x = (place.left - screen.left) * d;
+        const y = (place.top - screen.top) * d;
+        canvas.style.marginLeft = (Math.round(x) - x) / d + 'px';
+        canvas.style.marginTop = (Math.round(y) - y) / d + 'px';
+    };
+    for (const screen of Module.qtContainerElements || []) {
+        const host = screen.querySelector('#qt-shadow-container');
+        if (!host)
+            continue;
+        const style = document.createElement('style');
+        style.textContent = rules;
+        host.shadowRoot.appendChild(style);
+        const fitAll = function(within) {
+            within.querySelectorAll('canvas').forEach(function(canvas) { fit(canvas, host); });
+        };
+        new MutationObserver(function(changes) {
+            for (const change of changes) {
+                const target = change.target;
+                if (change.attributeName === 'style' && target.classList.contains('qt-window'))
+                    fitAll(target); // shown, moved
+                else if (change.type === 'attributes' && target.tagName === 'CANVAS'
+                         && change.attributeName !== 'style')
+                    fit(target, host);
+                for (const node of change.addedNodes)
+                    if (node.querySelectorAll)
+                        fitAll(node);
+            }
+        }).observe(host.shadowRoot, {subtree : true, childList : true, attributes : true,
+                                     attributeFilter : [ 'width', 'height', 'style' ]});
+        fitAll(host.shadowRoot);
+    }
+});
+
+// The face at `data` to the page, under `family`, for Qt's words the page
+// sets itself (the title bar's); the page keeps a copy.
+EM_JS(void, offerFaceToPage, (const char *family, int weight, const unsigned char *data, int size), {
+    if (typeof FontFace !== 'function' || !document.fonts)
+        return;
+    const face = new FontFace(UTF8ToString(family), HEAPU8.slice(data, data + size),
+                              {weight : String(weight)});
+    document.fonts.add(face);
+    face.load().catch(function() {});
 });
 
 // Qt 6.8 opens its windows to screen readers only once a reader presses a
@@ -165,6 +254,38 @@ void nameBoxes(QAccessibleInterface *control)
         nameBoxes(control->child(i));
 }
 
+// The font of a message box, which its title bar speaks in too.
+QFont titleFont()
+{
+    return QApplication::font("QMessageBox");
+}
+
+// Where the program's faces lie: those it carries, and Qt's own for the page
+// (its default, which the message boxes speak in).
+constexpr const char *FaceFolders[] = {":/faces", ":/fonts"};
+
+// The face of the message boxes' font, given to the page for their title
+// bars.
+void offerTitleFace()
+{
+    const QFont font = titleFont();
+    for (const char *folder : FaceFolders) {
+        const QDir faces(QString::fromLatin1(folder));
+        for (const QString &name : faces.entryList(QDir::Files)) {
+            const QByteArray bytes = QResource(faces.filePath(name)).uncompressedData();
+            const QRawFont raw(bytes, QFontInfo(font).pixelSize());
+            if (raw.familyName() == font.family() && raw.weight() == font.weight()
+                && raw.style() == QFont::StyleNormal) {
+                offerFaceToPage(raw.familyName().toStdString().c_str(),
+                                raw.weight(),
+                                reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                int(bytes.size()));
+                return;
+            }
+        }
+    }
+}
+
 // What would hold the first frame back: Qt builds its tree for the readers
 // in one go when the button is pressed (and gives that tree the application
 // only once the program's loop runs), and makes a PNG of the window's icon
@@ -176,7 +297,15 @@ void afterFirstFrame()
         return;
     if (iconToGiveBack)
         shownWindow->setWindowIcon(*std::exchange(iconToGiveBack, nullptr));
-    if (pressScreenReaderButton())
+    offerTitleFace();
+    // Qt builds the readers' tree from the application down and warns that
+    // the application, which has no window, gets no place on the page; its
+    // element is never shown (no window holds it), so the warning is
+    // Qt's alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.accessibility.warning=false"));
+    const bool pressed = pressScreenReaderButton();
+    QLoggingCategory::setFilterRules(QString());
+    if (pressed)
         nameBoxes(QAccessible::queryAccessibleInterface(shownWindow));
 }
 
@@ -227,6 +356,10 @@ void showWindow(QWidget &window)
     callAfterFirstFrame();
     window.installEventFilter(new EndWhenHidden(&window));
     shownWindow = &window;
+    const QFont title = titleFont();
+    keepCanvasesOnTheirPixels(title.family().toStdString().c_str(),
+                              title.weight(),
+                              QFontInfo(title).pixelSize());
     watchPageDensity();
 }
 
