@@ -25,6 +25,8 @@
 #                  (lastwords_GLUE.cpp, systemstart_GLUE.cpp)
 #   GLUE_LINKS     what the glue links besides Qt's widgets
 #   X11            ON: the X11 size hints, window state and connection watch
+#   WAYLAND        ON: Qt's Wayland platform is there at run time, after X11;
+#                  OFF: X11 alone (under Wayland, XWayland's)
 #   SHIP           the folders that ship the program on that system
 #   PACKAGING      the file that makes its package, if one is made by CPack
 #   LINK_OPTIONS   how the program file is linked
@@ -53,6 +55,7 @@ set(SETKOVID_PLATFORM_linux_FACE_LETTERS)
 set(SETKOVID_PLATFORM_linux_GLUE             posix)
 set(SETKOVID_PLATFORM_linux_GLUE_LINKS)
 set(SETKOVID_PLATFORM_linux_X11              ON)
+set(SETKOVID_PLATFORM_linux_WAYLAND          ON)
 set(SETKOVID_PLATFORM_linux_SHIP             desktop docs)
 set(SETKOVID_PLATFORM_linux_PACKAGING        cmake/packaging.cmake)
 # Relocations resolved at start and then made read-only, as Debian builds
@@ -76,6 +79,7 @@ set(SETKOVID_PLATFORM_portable_FACE_LETTERS)
 set(SETKOVID_PLATFORM_portable_GLUE             posix)
 set(SETKOVID_PLATFORM_portable_GLUE_LINKS)
 set(SETKOVID_PLATFORM_portable_X11              ON)
+set(SETKOVID_PLATFORM_portable_WAYLAND          OFF)
 set(SETKOVID_PLATFORM_portable_SHIP             portable)
 set(SETKOVID_PLATFORM_portable_PACKAGING)
 # The C++ run time inside, as Qt is, so that the file asks no newer one of
@@ -112,6 +116,7 @@ set(SETKOVID_PLATFORM_windows_FACE_LETTERS)
 set(SETKOVID_PLATFORM_windows_GLUE             windows)
 set(SETKOVID_PLATFORM_windows_GLUE_LINKS)
 set(SETKOVID_PLATFORM_windows_X11              OFF)
+set(SETKOVID_PLATFORM_windows_WAYLAND          OFF)
 set(SETKOVID_PLATFORM_windows_SHIP             windows)
 set(SETKOVID_PLATFORM_windows_PACKAGING)
 # One file that needs no DLL beyond Windows' own: the C and C++ run time
@@ -143,6 +148,7 @@ set(SETKOVID_PLATFORM_web_GLUE             web)
 # Qt's own ids of the page's screen-reader tree, which the glue names.
 set(SETKOVID_PLATFORM_web_GLUE_LINKS       Qt6::GuiPrivate)
 set(SETKOVID_PLATFORM_web_X11              OFF)
+set(SETKOVID_PLATFORM_web_WAYLAND          OFF)
 set(SETKOVID_PLATFORM_web_SHIP             web)
 set(SETKOVID_PLATFORM_web_PACKAGING)
 # As Qt links a program for the page: no unwinding for a loop that waits,
@@ -154,8 +160,8 @@ set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 # clang-format on
 
 set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS BAKED_BESIDE COMPRESS_CARRIED
-    ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 SHIP PACKAGING LINK_OPTIONS LIBRARIES
-    SYMBOL_VERSIONS MESSAGE_BOX)
+    ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 WAYLAND SHIP PACKAGING LINK_OPTIONS
+    LIBRARIES SYMBOL_VERSIONS MESSAGE_BOX)
 
 # The system this tree builds for: the compiler's, unless named (portable is
 # built by Linux's compiler too).
