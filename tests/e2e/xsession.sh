@@ -5,6 +5,9 @@
 # density the program runs at.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/hermetic.sh"
+# SETKOVID_PROGRAM, when set, is the program the tests run in place of the
+# one the tree built (scripts/portable runs them on its one-file program).
+APP=${SETKOVID_PROGRAM:-$APP}
 
 now_ms() { date +%s%3N; }
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
