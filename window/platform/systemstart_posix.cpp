@@ -103,6 +103,14 @@ void prepareDisplayConnection(void (*lost)())
     }
 }
 
+void prepareFontFolder()
+{
+    // The carried faces are added from the resources; the images' folder
+    // there holds no file Qt takes for a face.
+    if (!SETKOVID_SYSTEM_FACES && !qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", ":/images");
+}
+
 bool displayOverNetwork(const QByteArray &display)
 {
     // host:display[.screen], where a host is named; ":0", "unix:0" and a
