@@ -30,6 +30,8 @@
 #   SHIP           the folders that ship the program on that system
 #   PACKAGING      the file that makes its package, if one is made by CPack
 #   LINK_OPTIONS   how the program file is linked
+#   QT_PLUGINS     the plugins of a static Qt linked in besides those Qt
+#                  links by default
 #   LIBRARIES      where set, the only shared libraries the program file may
 #                  need, and SYMBOL_VERSIONS the newest symbol version it may
 #                  ask of them, per prefix: the build checks the file
@@ -61,6 +63,7 @@ set(SETKOVID_PLATFORM_linux_PACKAGING        cmake/packaging.cmake)
 # Relocations resolved at start and then made read-only, as Debian builds
 # its programs.
 set(SETKOVID_PLATFORM_linux_LINK_OPTIONS     LINKER:-z,relro LINKER:-z,now)
+set(SETKOVID_PLATFORM_linux_QT_PLUGINS)
 set(SETKOVID_PLATFORM_linux_LIBRARIES)
 set(SETKOVID_PLATFORM_linux_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_linux_MESSAGE_BOX      exec)
@@ -92,6 +95,8 @@ set(SETKOVID_PLATFORM_portable_MESSAGE_BOX      exec)
 # its own extensions, libxkbcommon with its X11 part; each as old as Debian 11's
 # (glibc 2.31, libxkbcommon 1.0, whose versions are V_). libdbus is opened
 # when there is an accessibility bus.
+# The X keyboard's dead keys and Compose sequences, as Debian's Qt loads them.
+set(SETKOVID_PLATFORM_portable_QT_PLUGINS       Qt6::QComposePlatformInputContextPlugin)
 set(SETKOVID_PLATFORM_portable_LIBRARIES        libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2
                                                 librt.so.1 ld-linux-x86-64.so.2 libX11.so.6
                                                 libX11-xcb.so.1 libxcb.so.1 libxcb-glx.so.0
@@ -122,6 +127,7 @@ set(SETKOVID_PLATFORM_windows_PACKAGING)
 # One file that needs no DLL beyond Windows' own: the C and C++ run time
 # linked in as Qt is, and no symbols.
 set(SETKOVID_PLATFORM_windows_LINK_OPTIONS     -static -s)
+set(SETKOVID_PLATFORM_windows_QT_PLUGINS)
 set(SETKOVID_PLATFORM_windows_LIBRARIES)
 set(SETKOVID_PLATFORM_windows_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_windows_MESSAGE_BOX      exec)
@@ -154,6 +160,7 @@ set(SETKOVID_PLATFORM_web_PACKAGING)
 # As Qt links a program for the page: no unwinding for a loop that waits,
 # which the message box does not need here (MESSAGE_BOX).
 set(SETKOVID_PLATFORM_web_LINK_OPTIONS)
+set(SETKOVID_PLATFORM_web_QT_PLUGINS)
 set(SETKOVID_PLATFORM_web_LIBRARIES)
 set(SETKOVID_PLATFORM_web_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
@@ -161,7 +168,7 @@ set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 
 set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS BAKED_BESIDE COMPRESS_CARRIED
     ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 WAYLAND SHIP PACKAGING LINK_OPTIONS
-    LIBRARIES SYMBOL_VERSIONS MESSAGE_BOX)
+    QT_PLUGINS LIBRARIES SYMBOL_VERSIONS MESSAGE_BOX)
 
 # The system this tree builds for: the compiler's, unless named (portable is
 # built by Linux's compiler too).
