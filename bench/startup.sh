@@ -10,6 +10,10 @@
 #   bench/startup.sh [BUILD_DIR] [RUNS]    (default build-perf, the tree bench/run
 #                                          builds, and 30)
 #
+# ONE_FILE, when set, names the one-file program's startup_setkovid
+# (scripts/portable leaves it in build-portable/bench): it runs interleaved
+# with the others on the X server, against the Debian program.
+#
 # "first paint" is the time from just before the launch to the moment the
 # program has finished its first paint (it prints the time of day then);
 # "whole run" goes on to the end of the process; peak RSS comes from
@@ -22,7 +26,8 @@ RUNS=${2:-30}
 BARE=$BUILD/bench/startup_bare
 TEXT=$BUILD/bench/startup_text
 PROGRAM=$BUILD/bench/startup_setkovid
-for exe in "$BARE" "$TEXT" "$PROGRAM"; do
+ONE_FILE=${ONE_FILE:-}
+for exe in "$BARE" "$TEXT" "$PROGRAM" ${ONE_FILE:+"$ONE_FILE"}; do
     [ -x "$exe" ] || { echo "missing $exe: build with -DSETKOVID_BENCH=ON (bench/run does)" >&2; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
@@ -79,17 +84,22 @@ measure() {
     local platform=$1 label=$2
     export QT_QPA_PLATFORM=$platform
     local b=$WORK/bare.$platform t=$WORK/text.$platform p=$WORK/program.$platform
-    : >"$b"
-    : >"$t"
-    : >"$p"
-    # Once each beforehand, so that all find the libraries in the page cache.
-    run_one "$BARE" /dev/null
-    run_one "$TEXT" /dev/null
-    run_one "$PROGRAM" /dev/null
+    local f=$WORK/file.$platform
     local -a exes=("$BARE" "$TEXT" "$PROGRAM") outs=("$b" "$t" "$p")
+    # The one-file program has X11 alone.
+    if [ -n "$ONE_FILE" ] && [ "$platform" = xcb ]; then
+        exes+=("$ONE_FILE")
+        outs+=("$f")
+    fi
+    local n=${#exes[@]} k
+    for ((k = 0; k < n; k++)); do
+        : >"${outs[$k]}"
+        # Once each beforehand, so that all find the libraries in the page cache.
+        run_one "${exes[$k]}" /dev/null
+    done
     for ((i = 0; i < RUNS; i++)); do
-        for ((k = 0; k < 3; k++)); do
-            local j=$(((i + k) % 3))
+        for ((k = 0; k < n; k++)); do
+            local j=$(((i + k) % n))
             run_one "${exes[$j]}" "${outs[$j]}"
         done
     done
@@ -102,6 +112,11 @@ measure() {
     printf '%-18s %-28s %-28s %-28s\n' "program / bare" "$(ratio "$p" "$b" 1)  (target 1.15)" "$(ratio "$p" "$b" 2)" \
         "$(ratio "$p" "$b" 3)  (target 1.20)"
     printf '%-18s %-28s %-28s %-28s\n' "program / text" "$(ratio "$p" "$t" 1)" "$(ratio "$p" "$t" 2)" "$(ratio "$p" "$t" 3)"
+    if [ "$n" = 4 ]; then
+        printf '%-18s %-28s %-28s %-28s\n' "one file" "$(stats "$f" 1 1000)" "$(stats "$f" 2 1000)" "$(stats "$f" 3 1024)"
+        printf '%-18s %-28s %-28s %-28s\n' "one file / program" "$(ratio "$f" "$p" 1)  (target 1.10)" \
+            "$(ratio "$f" "$p" 2)" "$(ratio "$f" "$p" 3)"
+    fi
     echo
 }
 

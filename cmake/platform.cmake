@@ -25,15 +25,23 @@
 #                  (lastwords_GLUE.cpp, systemstart_GLUE.cpp)
 #   GLUE_LINKS     what the glue links besides Qt's widgets
 #   X11            ON: the X11 size hints, window state and connection watch
+#   WAYLAND        ON: Qt's Wayland platform is there at run time, after X11;
+#                  OFF: X11 alone (under Wayland, XWayland's)
 #   SHIP           the folders that ship the program on that system
 #   PACKAGING      the file that makes its package, if one is made by CPack
 #   LINK_OPTIONS   how the program file is linked
+#   QT_PLUGINS     the plugins of a static Qt linked in besides those Qt
+#                  links by default
+#   LIBRARIES      where set, the only shared libraries the program file may
+#                  need, and SYMBOL_VERSIONS the newest symbol version it may
+#                  ask of them, per prefix: the build checks the file
+#                  (cmake/linked-libraries.cmake)
 #   MESSAGE_BOX    exec: the exercise's message box waits in a loop of its
 #                  own; open: it is shown modal and the handler goes on, for
 #                  a system with no loop to wait in (the browser's is the
 #                  page's own)
 
-set(SETKOVID_PLATFORMS linux windows web)
+set(SETKOVID_PLATFORMS linux portable windows web)
 # The densities a cross-built program carries baked.
 set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
 
@@ -49,12 +57,56 @@ set(SETKOVID_PLATFORM_linux_FACE_LETTERS)
 set(SETKOVID_PLATFORM_linux_GLUE             posix)
 set(SETKOVID_PLATFORM_linux_GLUE_LINKS)
 set(SETKOVID_PLATFORM_linux_X11              ON)
+set(SETKOVID_PLATFORM_linux_WAYLAND          ON)
 set(SETKOVID_PLATFORM_linux_SHIP             desktop docs)
 set(SETKOVID_PLATFORM_linux_PACKAGING        cmake/packaging.cmake)
 # Relocations resolved at start and then made read-only, as Debian builds
 # its programs.
 set(SETKOVID_PLATFORM_linux_LINK_OPTIONS     LINKER:-z,relro LINKER:-z,now)
+set(SETKOVID_PLATFORM_linux_QT_PLUGINS)
+set(SETKOVID_PLATFORM_linux_LIBRARIES)
+set(SETKOVID_PLATFORM_linux_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_linux_MESSAGE_BOX      exec)
+
+# One program file for any x86-64 Linux with X11 (scripts/portable): Qt and
+# every library but those each X11 desktop has inside it.
+set(SETKOVID_PLATFORM_portable_QT_COMPONENTS)
+set(SETKOVID_PLATFORM_portable_BACKDROP         scaled)
+set(SETKOVID_PLATFORM_portable_BAKED_RATIOS     ${setkovid_every_density})
+set(SETKOVID_PLATFORM_portable_BAKED_BESIDE     OFF)
+set(SETKOVID_PLATFORM_portable_COMPRESS_CARRIED ON)
+set(SETKOVID_PLATFORM_portable_ICON_SIZES)
+# Whole: no face of the system's is used, whichever it has.
+set(SETKOVID_PLATFORM_portable_FACES            embedded)
+set(SETKOVID_PLATFORM_portable_FACE_LETTERS)
+set(SETKOVID_PLATFORM_portable_GLUE             posix)
+set(SETKOVID_PLATFORM_portable_GLUE_LINKS)
+set(SETKOVID_PLATFORM_portable_X11              ON)
+set(SETKOVID_PLATFORM_portable_WAYLAND          OFF)
+set(SETKOVID_PLATFORM_portable_SHIP             portable)
+set(SETKOVID_PLATFORM_portable_PACKAGING)
+# The C++ run time inside, as Qt is, so that the file asks no newer one of
+# the system; relocations made read-only as Debian's; no symbols.
+set(SETKOVID_PLATFORM_portable_LINK_OPTIONS     -static-libstdc++ -static-libgcc LINKER:-z,relro
+                                                LINKER:-z,now -s)
+set(SETKOVID_PLATFORM_portable_MESSAGE_BOX      exec)
+# What every x86-64 X11 desktop has: the C library, Xlib (with its xcb
+# part, through which Qt writes the window's older properties), libxcb with
+# its own extensions, libxkbcommon with its X11 part; each as old as Debian 11's
+# (glibc 2.31, libxkbcommon 1.0, whose versions are V_). libdbus is opened
+# when there is an accessibility bus.
+# The X keyboard's dead keys and Compose sequences, as Debian's Qt loads them.
+set(SETKOVID_PLATFORM_portable_QT_PLUGINS       Qt6::QComposePlatformInputContextPlugin)
+set(SETKOVID_PLATFORM_portable_LIBRARIES        libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2
+                                                librt.so.1 ld-linux-x86-64.so.2 libX11.so.6
+                                                libX11-xcb.so.1 libxcb.so.1 libxcb-glx.so.0
+                                                libxcb-randr.so.0 libxcb-render.so.0
+                                                libxcb-shape.so.0 libxcb-shm.so.0
+                                                libxcb-sync.so.1 libxcb-xfixes.so.0
+                                                libxcb-xinerama.so.0 libxcb-xinput.so.0
+                                                libxcb-xkb.so.1 libxkbcommon.so.0
+                                                libxkbcommon-x11.so.0)
+set(SETKOVID_PLATFORM_portable_SYMBOL_VERSIONS  GLIBC_2.31 V_1.0.0)
 
 set(SETKOVID_PLATFORM_windows_QT_COMPONENTS)
 set(SETKOVID_PLATFORM_windows_BACKDROP         scaled)
@@ -69,11 +121,15 @@ set(SETKOVID_PLATFORM_windows_FACE_LETTERS)
 set(SETKOVID_PLATFORM_windows_GLUE             windows)
 set(SETKOVID_PLATFORM_windows_GLUE_LINKS)
 set(SETKOVID_PLATFORM_windows_X11              OFF)
+set(SETKOVID_PLATFORM_windows_WAYLAND          OFF)
 set(SETKOVID_PLATFORM_windows_SHIP             windows)
 set(SETKOVID_PLATFORM_windows_PACKAGING)
 # One file that needs no DLL beyond Windows' own: the C and C++ run time
 # linked in as Qt is, and no symbols.
 set(SETKOVID_PLATFORM_windows_LINK_OPTIONS     -static -s)
+set(SETKOVID_PLATFORM_windows_QT_PLUGINS)
+set(SETKOVID_PLATFORM_windows_LIBRARIES)
+set(SETKOVID_PLATFORM_windows_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_windows_MESSAGE_BOX      exec)
 
 set(SETKOVID_PLATFORM_web_QT_COMPONENTS)
@@ -98,6 +154,7 @@ set(SETKOVID_PLATFORM_web_GLUE             web)
 # Qt's own ids of the page's screen-reader tree, which the glue names.
 set(SETKOVID_PLATFORM_web_GLUE_LINKS       Qt6::GuiPrivate)
 set(SETKOVID_PLATFORM_web_X11              OFF)
+set(SETKOVID_PLATFORM_web_WAYLAND          OFF)
 set(SETKOVID_PLATFORM_web_SHIP             web)
 set(SETKOVID_PLATFORM_web_PACKAGING)
 # As Qt links a program for the page: no unwinding for a loop that waits,
@@ -107,20 +164,27 @@ set(SETKOVID_PLATFORM_web_PACKAGING)
 # bulk memory operations the program's code uses (docs/web.md).
 set(SETKOVID_PLATFORM_web_LINK_OPTIONS     -sMIN_CHROME_VERSION=109 -sMIN_FIREFOX_VERSION=115
                                            -sMIN_SAFARI_VERSION=150000)
+set(SETKOVID_PLATFORM_web_QT_PLUGINS)
+set(SETKOVID_PLATFORM_web_LIBRARIES)
+set(SETKOVID_PLATFORM_web_SYMBOL_VERSIONS)
 set(SETKOVID_PLATFORM_web_MESSAGE_BOX      open)
 # clang-format on
 
 set(setkovid_platform_columns QT_COMPONENTS BACKDROP BAKED_RATIOS BAKED_BESIDE COMPRESS_CARRIED
-    ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 SHIP PACKAGING LINK_OPTIONS MESSAGE_BOX)
+    ICON_SIZES FACES FACE_LETTERS GLUE GLUE_LINKS X11 WAYLAND SHIP PACKAGING LINK_OPTIONS
+    QT_PLUGINS LIBRARIES SYMBOL_VERSIONS MESSAGE_BOX)
 
-# The system this tree builds for.
+# The system this tree builds for: the compiler's, unless named (portable is
+# built by Linux's compiler too).
 if(WIN32)
-    set(SETKOVID_PLATFORM windows)
+    set(setkovid_default_platform windows)
 elseif(EMSCRIPTEN)
-    set(SETKOVID_PLATFORM web)
+    set(setkovid_default_platform web)
 else()
-    set(SETKOVID_PLATFORM linux)
+    set(setkovid_default_platform linux)
 endif()
+set(SETKOVID_PLATFORM ${setkovid_default_platform} CACHE STRING
+    "The row of cmake/platform.cmake the tree builds for")
 if(NOT SETKOVID_PLATFORM IN_LIST SETKOVID_PLATFORMS)
     message(FATAL_ERROR "No row for the system ${SETKOVID_PLATFORM} in cmake/platform.cmake")
 endif()

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian build root made by mmdebstrap and kept in a cache, for the scripts
-# that build the program for another system (scripts/web); sourced, not run.
-# The caller sets CACHE, MIRROR, SECURITY_MIRROR, ROOT_SUITE, ROOT_PACKAGES
-# and OUT, then calls buildroot_setup; QT_ENTRY, when set, is mounted at
-# QT_MOUNT in the root.
+# that build the program for another system (scripts/windows, scripts/web,
+# scripts/portable); sourced, not run.
+# The caller sets CACHE, MIRROR, SECURITY_MIRROR, ROOT_SUITE, ROOT_PACKAGES,
+# OUT and JOBS, then calls buildroot_setup; QT_ENTRY, when set, is mounted at
+# QT_MOUNT in the root. ROOT_SOURCES, when set, are more lines of the root's
+# sources.list (another release's source packages).
 
 ROOT_OPTIONS=(--variant=apt --skip=cleanup/apt/lists)
 
@@ -14,7 +16,8 @@ name_part() { tr ':~' '__' <<<"$1"; }
 # buildroot_setup: ROOT, the root's folder, named by what it is made from.
 buildroot_setup() {
     local key
-    key=$(printf '%s\n' "$ROOT_SUITE" "${ROOT_OPTIONS[@]}" "${ROOT_PACKAGES[@]}" | hash_of -)
+    key=$(printf '%s\n' "$ROOT_SUITE" "${ROOT_OPTIONS[@]}" "${ROOT_PACKAGES[@]}" \
+        ${ROOT_SOURCES[@]+"${ROOT_SOURCES[@]}"} | hash_of -)
     ROOT=$CACHE/root-$ROOT_SUITE-$key
 }
 
@@ -51,14 +54,16 @@ make_root() {
         "deb $MIRROR $ROOT_SUITE main" "deb $MIRROR $ROOT_SUITE-updates main" \
         "deb $SECURITY_MIRROR $ROOT_SUITE-security main" \
         "deb-src $MIRROR $ROOT_SUITE main" "deb-src $MIRROR $ROOT_SUITE-updates main" \
-        "deb-src $SECURITY_MIRROR $ROOT_SUITE-security main" >"$ROOT.log" 2>&1 \
+        "deb-src $SECURITY_MIRROR $ROOT_SUITE-security main" \
+        ${ROOT_SOURCES[@]+"${ROOT_SOURCES[@]}"} >"$ROOT.log" 2>&1 \
         || { cat "$ROOT.log"; rm -rf --one-file-system "$ROOT"; return 1; }
     touch "$ROOT/.complete"
     echo "made: $ROOT, $(du -sm "$ROOT" | cut -f1) MB"
 }
 
-# make_qt BUILDER: Qt in QT_ENTRY, made by BUILDER (a path in the root)
-# unless the cache has it whole.
+# make_qt BUILDER [ARGUMENT...]: Qt in QT_ENTRY, made by BUILDER (a path in
+# the root, run with QT_MOUNT and the arguments) unless the cache has it
+# whole.
 make_qt() {
     if [ -e "$QT_ENTRY/.complete" ]; then
         echo "kept: $QT_ENTRY"
@@ -66,7 +71,7 @@ make_qt() {
     fi
     rm -rf "$QT_ENTRY"
     mkdir -p "$QT_ENTRY"
-    in_root "$1" "$QT_MOUNT" || { rm -rf "$QT_ENTRY"; return 1; }
+    in_root "$1" "$QT_MOUNT" "${@:2}" || { rm -rf "$QT_ENTRY"; return 1; }
     touch "$QT_ENTRY/.complete"
     echo "made: $QT_ENTRY, $(du -sm "$QT_ENTRY" | cut -f1) MB"
 }

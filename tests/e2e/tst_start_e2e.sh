@@ -263,6 +263,7 @@ display_lost_during_the_start_gives_one_line() {
         end_helpers
     done
     # The same under Wayland: the compositor goes away under the shown window.
+    [ "$PROGRAM_HAS_WAYLAND" = 1 ] || return 0
     start_weston
     start_wayland_app
     end_process "$WM_PID"

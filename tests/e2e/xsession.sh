@@ -5,6 +5,13 @@
 # density the program runs at.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/hermetic.sh"
+# SETKOVID_PROGRAM, when set, is the program the tests run in place of the
+# one the tree built (scripts/portable runs them on its one-file program).
+# SETKOVID_PROGRAM_WAYLAND=0 says it has no Wayland platform of Qt's (X11
+# alone, through XWayland under Wayland): a test's native-Wayland part does
+# not apply.
+APP=${SETKOVID_PROGRAM:-$APP}
+PROGRAM_HAS_WAYLAND=${SETKOVID_PROGRAM_WAYLAND:-1}
 
 now_ms() { date +%s%3N; }
 # wait_until SECONDS COMMAND...: polls until the command succeeds.

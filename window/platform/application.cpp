@@ -150,6 +150,7 @@ void prepareStart()
     if (noDisplayAnywhere())
         exitWithLine(NoDisplayLine);
     prepareDisplayConnection([] { exitWithLine(DisplayLostLine); });
+    prepareFontFolder();
     // Qt's own event loop, not GLib's: GLib aborts the program where its
     // memory runs out (at 150 %, about 140 MB of address space), before
     // anything can say why; nothing in the window needs GLib's loop.

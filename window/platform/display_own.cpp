@@ -23,4 +23,7 @@ void prepareDisplayConnection(void (*)()) {}
 
 void preferX11() {}
 
+// The system's own font database.
+void prepareFontFolder() {}
+
 } // namespace setkovid

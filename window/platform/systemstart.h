@@ -40,6 +40,11 @@ bool noDisplayAnywhere();
 // pixels in its requests, not through shared memory.
 void prepareDisplayConnection(void (*lost)());
 
+// Before Qt reads its font folder: where the program carries its faces and
+// Qt reads no fontconfig, Qt's own folder of faces, which is not there, is one
+// it finds nothing in, rather than a warning at every start.
+void prepareFontFolder();
+
 // Whether DISPLAY names an X server reached over the network ("host:0",
 // "localhost:10.0" as ssh -X sets it) rather than one of this machine's own
 // (":0", "unix:0", a socket's path).

@@ -68,16 +68,20 @@ void openClosedStandardDescriptors()
     }
 }
 
-// Nowhere to open a window: no X display, no Wayland compositor, and a
-// platform that needs one (xcb or Wayland, which Qt picks when none is
-// named). Told before Qt tries, since Wayland's library then prints its own
+// Nowhere to open a window: no X display, no Wayland compositor where the
+// program has Qt's Wayland platform, and a platform that needs one (xcb or
+// Wayland, which Qt picks when none is named). Told before Qt tries, since Wayland's library then prints its own
 // complaint past Qt.
 bool noDisplayAnywhere()
 {
     for (const QByteArray &name : qgetenv("QT_QPA_PLATFORM").split(';'))
         if (!name.isEmpty() && name != "xcb" && !name.startsWith("wayland"))
             return false;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    if (!SETKOVID_WAYLAND)
+        return true;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
     // Wayland's default socket, for a session that does not name its own.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -99,6 +103,14 @@ void prepareDisplayConnection(void (*lost)())
     }
 }
 
+void prepareFontFolder()
+{
+    // The carried faces are added from the resources; the images' folder
+    // there holds no file Qt takes for a face.
+    if (!SETKOVID_SYSTEM_FACES && !qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", ":/images");
+}
+
 bool displayOverNetwork(const QByteArray &display)
 {
     // host:display[.screen], where a host is named; ":0", "unix:0" and a
@@ -112,16 +124,26 @@ bool displayOverNetwork(const QByteArray &display)
 // The baked images are among the program's resources.
 void addImagesFromPage() {}
 
-// As the desktop's fontconfig says.
+// As the desktop's fontconfig says. A program that carries its faces reads
+// no fontconfig, and Qt's FreeType would hint them fully: in height alone
+// they are drawn as Debian's fontconfig has them drawn.
 QFont::HintingPreference standInFacesHinting()
 {
-    return QFont::PreferDefaultHinting;
+    return SETKOVID_SYSTEM_FACES ? QFont::PreferDefaultHinting : QFont::PreferVerticalHinting;
 }
 
 void preferX11()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    if (SETKOVID_WAYLAND) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        return;
+    }
+    // X11 alone: under Wayland the window opens through XWayland, whatever
+    // the session names for its Qt programs.
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    if (named.isEmpty() || named.contains("wayland"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void showWindow(QWidget &window)
