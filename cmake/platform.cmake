@@ -44,6 +44,11 @@
 set(SETKOVID_PLATFORMS linux portable windows web)
 # The densities a cross-built program carries baked.
 set(setkovid_every_density 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3)
+# The densities Firefox gives a screen at 175 %, 225 % and 275 %, which it
+# cannot give exactly: 60 over a whole number of its units (60/34, 60/27,
+# 60/22), written as the shortest decimals that read back as those numbers,
+# as the page and the program name them.
+set(setkovid_firefox_density 1.7647058823529411 2.2222222222222223 2.727272727272727)
 
 # clang-format off
 set(SETKOVID_PLATFORM_linux_QT_COMPONENTS    Svg)
@@ -134,7 +139,7 @@ set(SETKOVID_PLATFORM_windows_MESSAGE_BOX      exec)
 
 set(SETKOVID_PLATFORM_web_QT_COMPONENTS)
 set(SETKOVID_PLATFORM_web_BACKDROP         scaled)
-set(SETKOVID_PLATFORM_web_BAKED_RATIOS     ${setkovid_every_density})
+set(SETKOVID_PLATFORM_web_BAKED_RATIOS     ${setkovid_every_density} ${setkovid_firefox_density})
 # A screen has one density, and the first frame waits for every byte of the
 # program: the others come only when the screen takes them.
 set(SETKOVID_PLATFORM_web_BAKED_BESIDE     ON)

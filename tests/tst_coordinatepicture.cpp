@@ -101,6 +101,7 @@ private slots:
     void exactAnswersRedrawTheHouseOfTheTargetPicture();
     void widgetShowsRetainedImageInsideSunkenFrame();
     void pictureFollowsScreenDensity();
+    void drawsAtTheScreensOwnDensity();
 };
 
 // Every drawing and the backdrop go through this one rule, so a wrong rounding
@@ -698,6 +699,32 @@ constexpr GridPoint SpreadPoints[] = {{-7, 7},
                                       {5, -6.5f}};
 
 } // namespace
+
+// Drawn at the density of the window's screen itself, which a widget's own
+// rounds to 1/65536 in Qt 6.4: at 60/34, Firefox's for 175 %, a line's edge
+// that falls exactly on a device pixel's edge would move a pixel. Run at
+// QT_SCALE_FACTOR 60/34.
+void TestCoordinatePicture::drawsAtTheScreensOwnDensity()
+{
+    const auto picture = startedPicture(Which::Target);
+    picture->show();
+    QVERIFY(QTest::qWaitForWindowExposed(picture.get()));
+    const qreal ratio = picture->windowHandle()->devicePixelRatio();
+    picture->DrawWidth(Drawing::AnswerWidth);
+    picture->Line(2, -1, 2, -4, Drawing::EdgeColour, LineShape::Segment);
+    QTest::qWait(0);
+    const QImage drawing = picture->drawing();
+    QCOMPARE(drawing.devicePixelRatio(), ratio);
+    // The line's pen is centred on its logical column's centre.
+    const int column = mapToPixel(BackdropScale, 2, -2).column;
+    const int pen = int(std::floor(Drawing::AnswerWidth * ratio + 0.5));
+    const int first = int(std::floor((column + 0.5) * ratio - pen / 2.0 + 0.5));
+    const int row = int((mapToPixel(BackdropScale, 2, -2).row + 0.5) * ratio);
+    QCOMPARE(at(drawing, first - 1, row) == Blue, false);
+    QCOMPARE(at(drawing, first, row), Blue);
+    QCOMPARE(at(drawing, first + pen - 1, row), Blue);
+    QCOMPARE(at(drawing, first + pen, row) == Blue, false);
+}
 
 // On a denser screen every pixel rule grows by the device pixel ratio and
 // stays crisp; at 125, 150 and 175 % every line of a kind keeps one width in

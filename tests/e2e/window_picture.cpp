@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -39,6 +40,19 @@ QRect captionPlace(const QWidget &window, const WindowControls &controls)
     return QRect(left, 0, right - left, (controls.p2->y() - 2) & ~3);
 }
 
+// `rect` of the window as the whole window paints it, cut at the device
+// pixels nearest its edges, as a browser's screenshot is cut: a region
+// grabbed on its own from inside a device pixel (72 pixels are 127.06 at
+// 60/34) would be painted shifted by that fraction.
+QImage cut(const QImage &whole, const QRect &rect)
+{
+    const qreal ratio = whole.devicePixelRatio();
+    return whole.copy(qRound(rect.x() * ratio),
+                      qRound(rect.y() * ratio),
+                      qRound(rect.width() * ratio),
+                      qRound(rect.height() * ratio));
+}
+
 int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
 {
     QDir().mkpath(dir);
@@ -46,9 +60,10 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
     bool saved = true;
     const auto shots = [&](const QString &step) {
         QCoreApplication::processEvents();
-        saved &= window.grab(controls.p1->geometry()).save(dir + '/' + step + "-p1.png");
-        saved &= window.grab(controls.p2->geometry()).save(dir + '/' + step + "-p2.png");
-        saved &= window.grab(caption).save(dir + '/' + step + "-caption.png");
+        const QImage whole = window.grab().toImage();
+        saved &= cut(whole, controls.p1->geometry()).save(dir + '/' + step + "-p1.png");
+        saved &= cut(whole, controls.p2->geometry()).save(dir + '/' + step + "-p2.png");
+        saved &= cut(whole, caption).save(dir + '/' + step + "-caption.png");
     };
     // Left of the left picture, and right of the right one below the
     // caption: the backdrop alone, its two corners' drawings in it; on
@@ -62,8 +77,9 @@ int wholeExercise(QWidget &window, WindowControls &controls, const QString &dir)
                               bottom - (controls.p2->y() & ~3));
     controls.Command2->click();
     shots(QStringLiteral("start"));
-    saved &= window.grab(backdropLeft).save(dir + "/start-backdrop-left.png");
-    saved &= window.grab(backdropRight).save(dir + "/start-backdrop-right.png");
+    const QImage started = window.grab().toImage();
+    saved &= cut(started, backdropLeft).save(dir + "/start-backdrop-left.png");
+    saved &= cut(started, backdropRight).save(dir + "/start-backdrop-right.png");
     int n = 0;
     for (const setkovid::GridPoint &vertex : setkovid::HousePoints) {
         ++n;

@@ -225,7 +225,7 @@ class Window {
     }
 }
 
-const label = tab => `${tab.browser.engine} at ${tab.density}x`;
+const label = tab => `${tab.browser.engine} at ${Math.round(tab.density * 1e4) / 1e4}x`;
 
 // The window's pictures equal the Linux program's after `step`, once
 // painted (a few tries).
@@ -273,9 +273,10 @@ async function wholeExercise(browser, site) {
     try {
         const window = await openPage(tab, site);
         // The density the engine gives the page: Firefox's is 60 over a whole
-        // number (its app units), 1.7647 where 1.75 is asked for.
+        // number (its app units), 60/34 where 1.75 is asked for. The Linux
+        // program draws at that very density.
         const exact = await tab.js('devicePixelRatio');
-        tab.density = Math.round(exact * 1e4) / 1e4;
+        tab.density = exact;
         check(Math.abs(tab.density - browser.density) < 0.02,
             `${label(tab)} the page has the density asked for, ${browser.density}`);
         const ref = await reference(tab.density);

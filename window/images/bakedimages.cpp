@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
@@ -119,7 +120,10 @@ Backdrop bakedBackdrop(const QString &name, QSize size, qreal ratio)
 
 QString bakedBackdropName(qreal ratio)
 {
-    return QStringLiteral("backdrop@%1x.pieces").arg(QString::number(ratio));
+    // The shortest decimal that reads back as the density, as the page
+    // writes it too: Firefox's 60/34 is "1.7647058823529411".
+    return QStringLiteral("backdrop@%1x.pieces")
+        .arg(QString::number(ratio, 'g', QLocale::FloatingPointShortest));
 }
 
 QString bakedIconName()

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ CoordinatePicture::CoordinatePicture(const PictureSettings &settings, QWidget *p
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    composeFor(devicePixelRatioF());
+    composeFor(screenRatio());
 }
 
 void CoordinatePicture::Scale(float x1, float y1, float x2, float y2)
@@ -149,11 +150,20 @@ void CoordinatePicture::composeFor(qreal ratio)
         paintShape(shape);
 }
 
+// The density of the window's screen as it is: a widget's own rounds it to
+// 1/65536 in Qt 6.4, and the pen's edges that fall exactly on a device
+// pixel's edge (every 17th pixel at 60/34) then move a pixel.
+qreal CoordinatePicture::screenRatio() const
+{
+    const QWindow *shown = window()->windowHandle();
+    return shown ? shown->devicePixelRatio() : devicePixelRatioF();
+}
+
 void CoordinatePicture::paintEvent(QPaintEvent *event)
 {
     // Only when the picture has moved to a screen of another density.
-    if (!qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatioF()))
-        composeFor(devicePixelRatioF());
+    if (!qFuzzyCompare(m_image.devicePixelRatio(), screenRatio()))
+        composeFor(screenRatio());
 
     QPainter painter(this);
     paintRetainedImage(painter,

@@ -77,6 +77,7 @@ private:
 
     void paintShape(const Shape &shape);
     void composeFor(qreal ratio);
+    qreal screenRatio() const;
 
     PictureSettings m_settings;
     std::optional<PictureScale> m_scale;
