@@ -10,7 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/hermetic.sh"
 # SETKOVID_PROGRAM_WAYLAND=0 says it has no Wayland platform of Qt's (X11
 # alone, through XWayland under Wayland): a test's native-Wayland part does
 # not apply.
-APP=${SETKOVID_PROGRAM:-$APP}
+# The Wine tests source this file before they name their program.
+[ -z "${SETKOVID_PROGRAM:-}" ] || APP=$SETKOVID_PROGRAM
 PROGRAM_HAS_WAYLAND=${SETKOVID_PROGRAM_WAYLAND:-1}
 
 now_ms() { date +%s%3N; }
