@@ -409,7 +409,12 @@ async function exitAndStartAgain(browser, site) {
     const tab = await browser.tab();
     try {
         const window = await openPage(tab, site);
-        await window.click(EXIT);
+        // «Выход» takes the window from under the pointer: on a busy machine
+        // WebKit's driver once answered the click that did it with an error of
+        // its own («unknown error», no message) after the page had gone on.
+        // What the page then says is the check.
+        await window.click(EXIT).catch(error =>
+            console.log(`NOTE: ${label(tab)} the click on «Выход» was answered: ${error.message}`));
         const said = await waitFor(tab, PAGE_MESSAGE, 20);
         check(Boolean(said) && said.includes('завершила работу') &&
             await tab.js("document.getElementById('screen').childElementCount") === 0,
